@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Every text the program shows, once, for the window and the command line alike. Line breaks
+// inside a message are a carriage return and a line feed, as the message boxes show them.
+namespace trovelight::messages {
+
+inline constexpr std::string_view kApplicationTitle = "Trovelight";
+
+inline constexpr std::string_view kStatusReadingFile = "Reading file...";
+inline constexpr std::string_view kStatusStoringOffsets = "Storing offsets...";
+inline constexpr std::string_view kStatusComparingValues = "Comparing values...";
+inline constexpr std::string_view kStatusShowingValues = "Showing values...";
+inline constexpr std::string_view kStatusSavingProject = "Saving project...";
+inline constexpr std::string_view kStatusDone = "Done!";
+
+inline constexpr std::string_view kFoundSuffix = " found(s)";
+
+inline constexpr std::string_view kReadComplete =
+    "Read complete. Now, modify the value in the game,\r\nsave, and search again!";
+inline constexpr std::string_view kAddressMaybeInList =
+    "The address that you has been searching maybe it's in the list!";
+inline constexpr std::string_view kNoneFound =
+    "None address has been found!\r\nThe program will Restart your search!";
+inline constexpr std::string_view kSizeChanged =
+    "The size of savegame file has changed.\r\nThis can make a imprecise scan.";
+inline constexpr std::string_view kSelectedFileBigger =
+    "The selected file is more big than previous savegame.\r\nSome address will be ignored. Do "
+    "you like to continue ?";
+inline constexpr std::string_view kSelectedFileSmaller =
+    "The selected file is more small than previous savegame.\r\nSome address will be ignored. "
+    "Do you like to continue ?";
+inline constexpr std::string_view kConfirmReset =
+    "This will erase all founds address!\r\nYou have sure that you want continue ?";
+inline constexpr std::string_view kScreenTooSmall =
+    "Please, set your display configuration to\r\na resolution more big than 640X480!";
+inline constexpr std::string_view kOptionsTakeEffectLater =
+    "Any changes will be update in next search!";
+inline constexpr std::string_view kNotEnoughSpaceForProject =
+    "You don't have enough space to save the project!\r\nChoose another drive or free more "
+    "space.";
+
+inline constexpr std::string_view kSavegameEmpty =
+    "The savegame file is empty: there is no value in it to search.\r\nChoose a file that "
+    "holds at least one byte.";
+inline constexpr std::string_view kSavegameTooLarge =
+    "The savegame file is 2 GiB or larger.\r\nTrovelight searches files of up to 2147483647 "
+    "bytes.";
+
+inline constexpr std::string_view kOpenSavegameTitle = "Open savegame file";
+
+// "1024 found(s)": the candidate count as panel 2 shows it.
+inline std::string countText(std::int32_t count) {
+    return std::to_string(count) + std::string(kFoundSuffix);
+}
+
+}  // namespace trovelight::messages

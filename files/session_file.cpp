@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "files/session_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "files/atomic_file.h"
+
+namespace trovelight {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '1'};
+
+enum class SnapshotStorage : std::uint8_t { Whole = 0, Runs = 1 };
+
+// A fast checksum over the whole stream, so that a damaged file is refused instead of
+// silently giving wrong values. It does not depend on how the stream is cut into pieces.
+class Checksum {
+public:
+    void add(std::span<const std::uint8_t> bytes) {
+        std::size_t at = 0;
+        while (m_pendingSize != 0 && at < bytes.size()) {
+            m_pending[m_pendingSize++] = bytes[at++];
+            if (m_pendingSize == 8) {
+                mix(m_pending.data());
+                m_pendingSize = 0;
+            }
+        }
+        for (; at + 8 <= bytes.size(); at += 8) {
+            mix(bytes.data() + at);
+        }
+        for (; at < bytes.size(); ++at) {
+            m_pending[m_pendingSize++] = bytes[at];
+        }
+    }
+    std::uint64_t value() const {
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, m_pending.data(), m_pendingSize);
+        return (std::rotl(m_state ^ tail, 31) * kMultiplier) ^ m_pendingSize;
+    }
+
+private:
+    static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+    void mix(const std::uint8_t* word) {
+        std::uint64_t w;
+        std::memcpy(&w, word, 8);
+        m_state = std::rotl(m_state ^ w, 31) * kMultiplier;
+    }
+    std::uint64_t m_state = 0x243F6A8885A308D3;
+    std::array<std::uint8_t, 8> m_pending{};
+    std::size_t m_pendingSize = 0;
+};
+
+template <typename Number>
+std::array<std::uint8_t, sizeof(Number)> littleEndian(Number number) {
+    std::array<std::uint8_t, sizeof(Number)> bytes{};
+    auto bits = static_cast<std::make_unsigned_t<Number>>(number);
+    for (auto& byte : bytes) {
+        byte = static_cast<std::uint8_t>(bits & 0xFF);
+        bits = static_cast<decltype(bits)>(bits >> 8);
+    }
+    return bytes;
+}
+
+class SessionEncoder {
+public:
+    explicit SessionEncoder(AtomicFileWriter& file) : m_file(file) {}
+    void bytes(std::span<const std::uint8_t> data) {
+        m_checksum.add(data);
+        m_file.write(data);
+    }
+    template <typename Number>
+    void number(Number value) {
+        bytes(littleEndian(value));
+    }
+    void text(const std::string& value) {
+        number(static_cast<std::uint32_t>(value.size()));
+        bytes({reinterpret_cast<const std::uint8_t*>(value.data()), value.size()});
+    }
+    void checksum() { m_file.write(littleEndian(m_checksum.value())); }
+
+private:
+    AtomicFileWriter& m_file;
+    Checksum m_checksum;
+};
+
+struct Corrupt : std::runtime_error {
+    Corrupt() : std::runtime_error("corrupt") {}
+};
+
+class SessionDecoder {
+public:
+    SessionDecoder(std::FILE* file, std::uint64_t size) : m_file(file), m_left(size) {}
+    void bytes(std::span<std::uint8_t> data) {
+        if (data.size() > m_left ||
+            std::fread(data.data(), 1, data.size(), m_file) != data.size()) {
+            throw Corrupt();
+        }
+        m_left -= data.size();
+        m_checksum.add(data);
+    }
+    template <typename Number>
+    Number number() {
+        std::array<std::uint8_t, sizeof(Number)> raw{};
+        bytes(raw);
+        std::make_unsigned_t<Number> bits = 0;
+        for (std::size_t i = raw.size(); i-- > 0;) {
+            bits = static_cast<decltype(bits)>((bits << 8) | raw[i]);
+        }
+        return static_cast<Number>(bits);
+    }
+    std::string text() {
+        std::string value(checkedCount(number<std::uint32_t>(), 1), '\0');
+        bytes({reinterpret_cast<std::uint8_t*>(value.data()), value.size()});
+        return value;
+    }
+    // A count of items that the rest of the file must be able to hold.
+    std::size_t checkedCount(std::uint64_t count, std::uint64_t itemSize) const {
+        if (count > m_left / itemSize) {
+            throw Corrupt();
+        }
+        return static_cast<std::size_t>(count);
+    }
+    void expectChecksumAtEnd() {
+        const std::uint64_t expected = m_checksum.value();
+        std::array<std::uint8_t, 8> raw{};
+        if (m_left != raw.size() || std::fread(raw.data(), 1, raw.size(), m_file) != raw.size() ||
+            raw != littleEndian(expected)) {
+            throw Corrupt();
+        }
+    }
+
+private:
+    std::FILE* m_file;
+    std::uint64_t m_left;
+    Checksum m_checksum;
+};
+
+struct ByteRun {
+    std::int32_t first;
+    std::int32_t length;
+};
+
+// The stretches of the read that the candidates' values cover, merged.
+std::vector<ByteRun> runsFor(const CandidateSet& candidates, std::int32_t width,
+                             std::int32_t length) {
+    std::vector<ByteRun> runs;
+    candidates.forEach([&](std::int32_t position) {
+        const std::int32_t last = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{position} + width - 1, length));
+        if (!runs.empty() && position <= runs.back().first + runs.back().length) {
+            runs.back().length = last - runs.back().first + 1;
+        } else {
+            runs.push_back({position, last - position + 1});
+        }
+    });
+    return runs;
+}
+
+void encodeCandidates(SessionEncoder& out, const CandidateSet& candidates) {
+    out.number(static_cast<std::uint8_t>(candidates.form()));
+    out.number(candidates.extent());
+    out.number(candidates.count());
+    for (const std::uint64_t word : candidates.words()) {
+        out.number(word);
+    }
+    for (const std::int32_t position : candidates.sortedPositions()) {
+        out.number(position);
+    }
+}
+
+CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
+    using Form = CandidateSet::Form;
+    const auto form = static_cast<Form>(in.number<std::uint8_t>());
+    const auto extent = in.number<std::int32_t>();
+    const auto count = in.number<std::int32_t>();
+    if (extent < 0 || extent > readLength || count < 0 || count > extent) {
+        throw Corrupt();
+    }
+    CandidateSet candidates;
+    switch (form) {
+        case Form::Empty:
+            break;
+        case Form::AllPositions:
+            candidates = CandidateSet::allPositions(extent);
+            break;
+        case Form::Bitmap: {
+            std::vector<std::uint64_t> words(in.checkedCount(wordsForPositions(extent), 8));
+            for (auto& word : words) {
+                word = in.number<std::uint64_t>();
+            }
+            const int usedBits = extent % CandidateSet::kWordBits;
+            if (usedBits != 0 && (words.back() >> usedBits) != 0) {
+                throw Corrupt();
+            }
+            candidates = CandidateSet::fromBitmap(std::move(words), extent);
+            break;
+        }
+        case Form::Sorted: {
+            std::vector<std::int32_t> positions(
+                in.checkedCount(static_cast<std::uint32_t>(count), 4));
+            std::int32_t previous = 0;
+            for (auto& position : positions) {
+                position = in.number<std::int32_t>();
+                if (position <= previous || position > extent) {
+                    throw Corrupt();
+                }
+                previous = position;
+            }
+            candidates = CandidateSet::fromPositions(std::move(positions));
+            break;
+        }
+        default:
+            throw Corrupt();
+    }
+    if (candidates.count() != count) {
+        throw Corrupt();
+    }
+    return candidates;
+}
+
+Snapshot decodeSnapshot(SessionDecoder& in, std::int32_t length) {
+    const auto storage = static_cast<SnapshotStorage>(in.number<std::uint8_t>());
+    if (storage == SnapshotStorage::Whole) {
+        in.checkedCount(static_cast<std::uint32_t>(length), 1);
+    }
+    Snapshot::Builder builder(length);
+    const auto bytes = builder.bytes();
+    if (storage == SnapshotStorage::Whole) {
+        in.bytes(bytes);
+    } else if (storage == SnapshotStorage::Runs) {
+        std::fill(bytes.begin(), bytes.end(), 0);
+        const std::size_t runCount = in.checkedCount(in.number<std::uint32_t>(), 9);
+        std::int64_t nextFree = 1;
+        for (std::size_t i = 0; i < runCount; ++i) {
+            const auto first = in.number<std::int32_t>();
+            const auto runLength = in.number<std::int32_t>();
+            if (first < nextFree || runLength < 1 || std::int64_t{first} + runLength - 1 > length) {
+                throw Corrupt();
+            }
+            in.bytes(bytes.subspan(static_cast<std::size_t>(first - 1),
+                                   static_cast<std::size_t>(runLength)));
+            nextFree = std::int64_t{first} + runLength;
+        }
+    } else {
+        throw Corrupt();
+    }
+    return std::move(builder).finish(length);
+}
+
+}  // namespace
+
+std::optional<std::string> writeSession(const std::string& path, const Session& session) {
+    const SearchState& state = session.state;
+    AtomicFileWriter file(path);
+    SessionEncoder out(file);
+    out.bytes(kMagic);
+    for (const std::int16_t code : {state.dataSize, state.comparisonType, state.compareTo,
+                                    state.dataType, state.showAddressAs, state.showValuesAs}) {
+        out.number(code);
+    }
+    out.number(static_cast<std::uint8_t>(session.sizeAndTypeLocked));
+    out.text(state.savegamePath);
+    out.text(session.valueText);
+    out.number(state.savegameLength);
+    const Snapshot& read = state.previousImage;
+    out.number(read.length());
+    encodeCandidates(out, state.candidateOffsets);
+    const std::int32_t width = std::clamp<std::int32_t>(state.dataSize, 1, 4);
+    const bool keepRuns =
+        session.sizeAndTypeLocked && state.candidateOffsets.form() == CandidateSet::Form::Sorted &&
+        std::int64_t{state.candidateOffsets.count()} * (width + 8) < read.length();
+    if (keepRuns) {
+        out.number(static_cast<std::uint8_t>(SnapshotStorage::Runs));
+        const auto runs = runsFor(state.candidateOffsets, width, read.length());
+        out.number(static_cast<std::uint32_t>(runs.size()));
+        for (const ByteRun& run : runs) {
+            out.number(run.first);
+            out.number(run.length);
+            out.bytes(read.bytes().subspan(static_cast<std::size_t>(run.first - 1),
+                                           static_cast<std::size_t>(run.length)));
+        }
+    } else {
+        out.number(static_cast<std::uint8_t>(SnapshotStorage::Whole));
+        out.bytes(read.bytes());
+    }
+    out.checksum();
+    if (const auto error = file.commit()) {
+        return "cannot write the session " + path + ": " + std::to_string(error->number) + " " +
+               std::string(error->description);
+    }
+    return std::nullopt;
+}
+
+std::variant<Session, std::string> readSession(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    struct stat status {};
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
+        const FileError error = fileErrorFromErrno(errno);
+        return "cannot read the session " + path + ": " + std::to_string(error.number) + " " +
+               std::string(error.description);
+    }
+    const std::string notASession = path + " is not a Trovelight session, or it is damaged";
+    if (!S_ISREG(status.st_mode)) {
+        return notASession;
+    }
+    try {
+        SessionDecoder in(file.get(), static_cast<std::uint64_t>(status.st_size));
+        std::array<std::uint8_t, kMagic.size()> magic{};
+        in.bytes(magic);
+        if (magic != kMagic) {
+            throw Corrupt();
+        }
+        Session session;
+        SearchState& state = session.state;
+        for (std::int16_t* code : {&state.dataSize, &state.comparisonType, &state.compareTo,
+                                   &state.dataType, &state.showAddressAs, &state.showValuesAs}) {
+            *code = in.number<std::int16_t>();
+        }
+        const auto locked = in.number<std::uint8_t>();
+        if (locked > 1) {
+            throw Corrupt();
+        }
+        session.sizeAndTypeLocked = locked == 1;
+        state.savegamePath = in.text();
+        session.valueText = in.text();
+        state.savegameLength = in.number<std::int32_t>();
+        if (state.savegameLength < 0) {
+            throw Corrupt();
+        }
+        const auto readLength = in.number<std::int32_t>();
+        if (readLength < 1) {
+            throw Corrupt();
+        }
+        state.candidateOffsets = decodeCandidates(in, readLength);
+        state.previousImage = decodeSnapshot(in, readLength);
+        state.currentImage = state.previousImage;
+        in.expectChecksumAtEnd();
+        return session;
+    } catch (const Corrupt&) {
+        return notASession;
+    } catch (const std::bad_alloc&) {
+        return notASession;
+    }
+}
+
+}  // namespace trovelight

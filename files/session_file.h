@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/search_state.h"
+
+namespace trovelight {
+
+// A search saved between two runs of the command line: the settings, the savegame's path and
+// recorded length, the typed value, whether a pass has locked the data size and type, the
+// candidates and the last read (current and previous read are equal between passes).
+struct Session {
+    SearchState state;
+    std::string valueText;
+    bool sizeAndTypeLocked = false;
+};
+
+// Writes the session atomically. Once the data size is locked, only the bytes that the
+// remaining candidates' values need are kept, when that is smaller than the whole read.
+// Returns the message for a failed write; the previous session file is then untouched.
+std::optional<std::string> writeSession(const std::string& path, const Session& session);
+
+// The message for a missing, unreadable, corrupt or foreign file, or the session.
+std::variant<Session, std::string> readSession(const std::string& path);
+
+}  // namespace trovelight

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/candidate_set.h"
+
+#include <numeric>
+
+namespace trovelight {
+
+CandidateSet CandidateSet::allPositions(std::int32_t length) {
+    CandidateSet set;
+    if (length > 0) {
+        set.m_form = Form::AllPositions;
+        set.m_count = length;
+        set.m_extent = length;
+    }
+    return set;
+}
+
+CandidateSet CandidateSet::fromPositions(std::vector<std::int32_t> positions) {
+    CandidateSet set;
+    if (!positions.empty()) {
+        set.m_form = Form::Sorted;
+        set.m_count = static_cast<std::int32_t>(positions.size());
+        set.m_extent = positions.back();
+        set.m_positions = std::move(positions);
+    }
+    return set;
+}
+
+CandidateSet CandidateSet::fromBitmap(std::vector<std::uint64_t> words, std::int32_t extent) {
+    const std::int64_t count = std::accumulate(
+        words.begin(), words.end(), std::int64_t{0},
+        [](std::int64_t sum, std::uint64_t word) { return sum + std::popcount(word); });
+    // An array costs 4 bytes a candidate, the bitmap 1 bit a position: keep the smaller.
+    if (count * 32 < extent) {
+        std::vector<std::int32_t> positions;
+        positions.reserve(static_cast<std::size_t>(count));
+        CandidateSet dense;
+        dense.m_form = Form::Bitmap;
+        dense.m_words = std::move(words);
+        dense.forEach([&](std::int32_t position) { positions.push_back(position); });
+        return fromPositions(std::move(positions));
+    }
+    CandidateSet set;
+    set.m_form = Form::Bitmap;
+    set.m_count = static_cast<std::int32_t>(count);
+    set.m_extent = extent;
+    set.m_words = std::move(words);
+    return set;
+}
+
+std::int32_t CandidateSet::lastPosition() const {
+    switch (m_form) {
+        case Form::Empty:
+            return 0;
+        case Form::AllPositions:
+            return m_extent;
+        case Form::Bitmap:
+            for (std::size_t w = m_words.size(); w-- > 0;) {
+                if (m_words[w] != 0) {
+                    return static_cast<std::int32_t>(w * kWordBits) + kWordBits -
+                           std::countl_zero(m_words[w]);
+                }
+            }
+            return 0;
+        case Form::Sorted:
+            return m_positions.back();
+    }
+    return 0;
+}
+
+std::size_t CandidateSet::storageBytes() const {
+    return m_words.capacity() * sizeof(std::uint64_t) +
+           m_positions.capacity() * sizeof(std::int32_t);
+}
+
+std::vector<std::int32_t> CandidateSet::positions() const {
+    std::vector<std::int32_t> result;
+    result.reserve(static_cast<std::size_t>(m_count));
+    forEach([&](std::int32_t position) { result.push_back(position); });
+    return result;
+}
+
+}  // namespace trovelight

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace trovelight {
+
+// The positions (counted from 1) still in the running, ascending, held in the cheapest form
+// that fits: a fresh search over N positions stores nothing, a dense set is a bitmap of one bit
+// per position, a sparse one a sorted array.
+class CandidateSet {
+public:
+    enum class Form { Empty, AllPositions, Bitmap, Sorted };
+    static constexpr int kWordBits = 64;
+
+    CandidateSet() = default;
+
+    // Every position 1 .. `length`; empty when `length` is 0.
+    static CandidateSet allPositions(std::int32_t length);
+    // `positions` must be strictly ascending and at least 1.
+    static CandidateSet fromPositions(std::vector<std::int32_t> positions);
+    // Bit i of word w stands for position 64 * w + i + 1; bits at or beyond `extent` must be
+    // clear. The set keeps the bitmap or turns it into an array, whichever is smaller.
+    static CandidateSet fromBitmap(std::vector<std::uint64_t> words, std::int32_t extent);
+
+    Form form() const { return m_form; }
+    std::int32_t count() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    // Positions 1 .. extent() may be candidates (the bitmap's or the range's length).
+    std::int32_t extent() const { return m_extent; }
+    const std::vector<std::uint64_t>& words() const { return m_words; }
+    const std::vector<std::int32_t>& sortedPositions() const { return m_positions; }
+    std::int32_t lastPosition() const;
+    std::size_t storageBytes() const;
+
+    // Hand the storage over to a pass that narrows it in place.
+    std::vector<std::uint64_t> takeWords() && { return std::move(m_words); }
+    std::vector<std::int32_t> takePositions() && { return std::move(m_positions); }
+
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        switch (m_form) {
+            case Form::Empty:
+                return;
+            case Form::AllPositions:
+                for (std::int32_t position = 1; position <= m_extent; ++position) {
+                    visit(position);
+                }
+                return;
+            case Form::Bitmap:
+                for (std::size_t w = 0; w < m_words.size(); ++w) {
+                    for (std::uint64_t bits = m_words[w]; bits != 0; bits &= bits - 1) {
+                        visit(static_cast<std::int32_t>(w * kWordBits) + std::countr_zero(bits) +
+                              1);
+                    }
+                }
+                return;
+            case Form::Sorted:
+                for (const std::int32_t position : m_positions) {
+                    visit(position);
+                }
+                return;
+        }
+    }
+
+    std::vector<std::int32_t> positions() const;
+
+    friend bool operator==(const CandidateSet& a, const CandidateSet& b) {
+        return a.positions() == b.positions();
+    }
+
+private:
+    Form m_form = Form::Empty;
+    std::int32_t m_count = 0;
+    std::int32_t m_extent = 0;
+    std::vector<std::uint64_t> m_words;
+    std::vector<std::int32_t> m_positions;
+};
+
+inline std::size_t wordsForPositions(std::int32_t length) {
+    return (static_cast<std::size_t>(length) + CandidateSet::kWordBits - 1) /
+           CandidateSet::kWordBits;
+}
+
+}  // namespace trovelight

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/search_pass.h"
+
+#include <utility>
+
+#include "app/messages.h"
+#include "search/narrowing.h"
+#include "search/value_entry.h"
+
+namespace trovelight {
+
+void startSearch(SearchState& state, Snapshot read, const StatusReport& report) {
+    report(messages::kStatusStoringOffsets);
+    state.candidateOffsets = CandidateSet::allPositions(read.length());
+    state.previousImage = read;
+    state.currentImage = std::move(read);
+    report(messages::kStatusDone);
+}
+
+bool searchPassRuns(const SearchState& state, std::string_view valueText) {
+    return state.compareTo == CompareTo::kPreviousValue ||
+           (state.compareTo == CompareTo::kEnteredValue && !valueText.empty());
+}
+
+PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
+                          const StatusReport& report) {
+    PassOutcome outcome;
+    if (!state.searchRunning()) {
+        startSearch(state, std::move(read), report);
+    } else {
+        report(messages::kStatusComparingValues);
+        const PassCriteria criteria{state.dataSize, state.dataType, state.comparisonType,
+                                    state.compareTo, enteredValue(valueText)};
+        state.currentImage = std::move(read);
+        state.matchedOffsets = narrowCandidates(std::move(state.candidateOffsets),
+                                                state.currentImage, state.previousImage, criteria);
+        state.candidateOffsets = std::exchange(state.matchedOffsets, CandidateSet());
+        if (rowsAreListed(state.candidateOffsets.count())) {
+            report(messages::kStatusShowingValues);
+            outcome.rows = buildResultRows(state);
+        }
+        report(messages::kStatusDone);
+        state.previousImage = state.currentImage;
+    }
+    outcome.count = state.candidateOffsets.count();
+    outcome.verdict = outcome.count == 0   ? PassVerdict::NoneLeft
+                      : outcome.count == 1 ? PassVerdict::OneLeft
+                                           : PassVerdict::SeveralLeft;
+    return outcome;
+}
+
+}  // namespace trovelight

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/search_state.h"
+#include "search/result_rows.h"
+#include "search/snapshot.h"
+
+namespace trovelight {
+
+// Receives the progress texts of a long step as it goes ("Comparing values...", "Done!").
+using StatusReport = std::function<void(std::string_view)>;
+
+// Starts a search on a fresh read: both snapshots are that read, every position a candidate.
+// The read must not be empty.
+void startSearch(SearchState& state, Snapshot read, const StatusReport& report);
+
+// Whether Search has anything to do: comparing with the previous read always, with an entered
+// value only when one is typed. Any other compare-to code does nothing.
+bool searchPassRuns(const SearchState& state, std::string_view valueText);
+
+enum class PassVerdict { OneLeft, SeveralLeft, NoneLeft };
+
+struct PassOutcome {
+    std::int32_t count = 0;
+    // Filled when 1 to 1000 candidates remain; the list on screen stays as it was otherwise.
+    std::optional<std::vector<ResultRow>> rows;
+    PassVerdict verdict = PassVerdict::NoneLeft;
+};
+
+// One pass on a fresh read of the savegame: keeps the candidates that pass the comparison (or
+// starts a search when none is running) and makes the read the previous one. When nothing is
+// kept the search stops (no candidates); the caller tells the user and starts afresh.
+PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
+                          const StatusReport& report);
+
+}  // namespace trovelight

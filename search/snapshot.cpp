@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/snapshot.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace trovelight {
+
+Snapshot::Builder::Builder(std::int32_t length)
+    : m_bytes(std::make_shared_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length) +
+                                                             kPadding)),
+      m_length(static_cast<std::size_t>(length)) {
+    std::memset(m_bytes.get() + m_length, 0, kPadding);
+}
+
+Snapshot Snapshot::Builder::finish(std::int32_t length) && {
+    const auto kept = std::min(static_cast<std::size_t>(std::max(length, 0)), m_length);
+    std::memset(m_bytes.get() + kept, 0, kPadding);
+    return Snapshot(std::move(m_bytes), static_cast<std::int32_t>(kept));
+}
+
+Snapshot Snapshot::fromBytes(std::span<const std::uint8_t> bytes) {
+    Builder builder(static_cast<std::int32_t>(bytes.size()));
+    std::ranges::copy(bytes, builder.bytes().begin());
+    return std::move(builder).finish(static_cast<std::int32_t>(bytes.size()));
+}
+
+}  // namespace trovelight

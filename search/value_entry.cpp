@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/value_entry.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "search/value_reading.h"
+
+namespace trovelight {
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kDropped = 0;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string withoutBlanks(std::string_view text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t at) {
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The number of UTF-8 bytes that hold the first `characters` characters of a text.
+std::size_t prefixBytes(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size() && seen < characters; ++seen) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+            ++at;
+        }
+    }
+    return at;
+}
+
+std::string boundText(double bound) {
+    return std::to_string(static_cast<std::int64_t>(bound));
+}
+
+}  // namespace
+
+std::optional<ValueRange> valueRange(std::int16_t dataSize, std::int16_t dataType) {
+    if (dataSize < 1 || dataSize > 4) {
+        return std::nullopt;
+    }
+    const double span = std::ldexp(1.0, 8 * dataSize);
+    if (dataType == 0) {
+        return ValueRange{0, span - 1};
+    }
+    return ValueRange{-span / 2, span / 2 - 1};
+}
+
+bool isHexadecimalForm(std::string_view text) {
+    return text.starts_with("0x");
+}
+
+double leadingDecimalNumber(std::string_view text) {
+    const std::string number = withoutBlanks(text);
+    const std::string_view view = number;
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < view.size() && (view[at] == '+' || view[at] == '-')) {
+        negative = view[at] == '-';
+        ++at;
+    }
+    const std::size_t mantissaStart = at;
+    const std::size_t integerEnd = skipDigits(view, at);
+    at = integerEnd;
+    std::size_t fractionDigits = 0;
+    if (at < view.size() && view[at] == '.') {
+        const std::size_t fractionEnd = skipDigits(view, at + 1);
+        fractionDigits = fractionEnd - (at + 1);
+        at = fractionEnd;
+    }
+    if (integerEnd == mantissaStart && fractionDigits == 0) {
+        return 0;
+    }
+    if (at < view.size() && (view[at] == 'e' || view[at] == 'E')) {
+        std::size_t exponent = at + 1;
+        if (exponent < view.size() && (view[exponent] == '+' || view[exponent] == '-')) {
+            ++exponent;
+        }
+        const std::size_t exponentEnd = skipDigits(view, exponent);
+        if (exponentEnd > exponent) {
+            at = exponentEnd;
+        }
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(view.data() + mantissaStart, view.data() + at, value);
+    if (error == std::errc::result_out_of_range) {
+        // Out of range is either too large (an exponent pushing it up) or too small.
+        const std::size_t exponentAt = view.find_first_of("eE", mantissaStart);
+        const bool tiny = exponentAt < at && view[exponentAt + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+double enteredValue(std::string_view text) {
+    return isHexadecimalForm(text) ? HexToNumber(text.substr(2)) : leadingDecimalNumber(text);
+}
+
+char16_t filterValueKey(std::string_view text, char16_t key) {
+    if ((key >= u'0' && key <= u'9') || key == kBackspace) {
+        return key;
+    }
+    if (key == u'x' || key == u'X') {
+        return text.starts_with('0') ? u'x' : kDropped;
+    }
+    if (key >= u'a' && key <= u'f') {
+        return isHexadecimalForm(text) ? static_cast<char16_t>(key - 32) : kDropped;
+    }
+    if (key >= u'A' && key <= u'F') {
+        return isHexadecimalForm(text) ? key : kDropped;
+    }
+    return kDropped;
+}
+
+CheckedValue checkValue(std::string_view text, std::int16_t dataSize, std::int16_t dataType) {
+    CheckedValue checked{std::string(text)};
+    const auto range = valueRange(dataSize, dataType);
+    if (!range) {
+        return checked;
+    }
+    if (isHexadecimalForm(text)) {
+        const std::size_t longest = 2 + 2 * static_cast<std::size_t>(dataSize);
+        checked.text.resize(prefixBytes(text, longest));
+    } else {
+        const double value = leadingDecimalNumber(text);
+        if (value > range->highest) {
+            checked.text = boundText(range->highest);
+            checked.beep = true;
+        } else if (value < range->lowest) {
+            checked.text = boundText(range->lowest);
+            checked.beep = true;
+        }
+    }
+    checked.changed = checked.text != text;
+    return checked;
+}
+
+}  // namespace trovelight

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/search_state.h"
+#include "search/snapshot.h"
+
+namespace trovelight {
+
+// The value of `size` bytes at `position` (counted from 1, inside the snapshot), little-endian,
+// signed when dataType is 1. Bytes past the end of the file count as 0; sizes other than 1 to 4
+// give 0. These readers go through hexadecimal text on purpose: they are the definition of a
+// value that the fast reader below is held to.
+double ReadCurrentValue(const SearchState& state, std::int32_t position, std::int16_t size);
+double ReadPreviousValue(const SearchState& state, std::int32_t position, std::int16_t size);
+
+// Two hexadecimal digits per byte, bytes in file order: the unsigned number they form.
+double LittleEndianHexToNumber(std::string_view text);
+// Hexadecimal digits, most significant first; 0 for an empty text or any other character.
+double HexToNumber(std::string_view text);
+// Upper-case digits without leading zeros for a whole number 0 .. 4294967295.
+std::string NumberToHex(double number);
+
+// The same value as the readers, straight from the bytes. Reads up to four bytes from
+// `bytes`, which must be followed by the snapshot's zero padding. Width 0 stands for any size
+// outside 1 to 4, whose values are all 0.
+template <int Width, bool Signed>
+inline std::int64_t loadValue(const std::uint8_t* bytes) {
+    if constexpr (Width == 0) {
+        return 0;
+    } else {
+        std::uint32_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) {
+            word = __builtin_bswap32(word);
+        }
+        if constexpr (Width < 4) {
+            word &= (std::uint32_t{1} << (8 * Width)) - 1;
+        }
+        if constexpr (Signed) {
+            constexpr int kUnusedBits = 32 - 8 * Width;
+            return static_cast<std::int32_t>(word << kUnusedBits) >> kUnusedBits;
+        } else {
+            return word;
+        }
+    }
+}
+
+// The value at a position of a snapshot by the codes of the search settings.
+std::int64_t valueAt(const Snapshot& snapshot, std::int32_t position, std::int16_t dataSize,
+                     std::int16_t dataType);
+
+}  // namespace trovelight
