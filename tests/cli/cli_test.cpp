@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_program.h"
+#include "support/temporary_folder.h"
+
+namespace trovelight {
+namespace {
+
+using testing::ProgramRun;
+using testing::readAll;
+using testing::runProgram;
+using testing::TemporaryFolder;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kReadComplete =
+    "Read complete. Now, modify the value in the game,\nsave, and search again!\n";
+
+class CommandLine : public ::testing::Test {
+protected:
+    ProgramRun run(std::vector<std::string> arguments) {
+        return runProgram(TROVELIGHT_CLI, arguments);
+    }
+    // A search session on a savegame holding `bytes`.
+    void startOn(const Bytes& bytes) {
+        saveGame(bytes);
+        const ProgramRun started = run({"new", session, savegame});
+        ASSERT_EQ(started.exitStatus, 0) << started.errors;
+    }
+    void saveGame(const Bytes& bytes) { folder.write("game.sav", bytes); }
+
+    TemporaryFolder folder;
+    std::string session = folder.file("search.session");
+    std::string savegame = folder.file("game.sav");
+};
+
+TEST_F(CommandLine, NewReadsEveryPositionAndAsksForAChange) {
+    saveGame(Bytes(1024, 0));
+    const ProgramRun started = run({"new", session, savegame});
+    EXPECT_EQ(started.exitStatus, 0);
+    EXPECT_EQ(started.output, std::string("1024 found(s)\n") + kReadComplete);
+    EXPECT_EQ(started.errors, "Reading file...\nStoring offsets...\nDone!\n");
+    EXPECT_TRUE(std::filesystem::exists(session));
+}
+
+TEST_F(CommandLine, ASearchCycleNarrowsToTheAddress) {
+    startOn({10, 20, 30, 40});
+    saveGame({10, 21, 30, 41});
+    const ProgramRun rose = run({"search", session, "--op", "gt"});
+    EXPECT_EQ(rose.exitStatus, 0) << rose.errors;
+    EXPECT_EQ(rose.output, std::string("2 found(s)\n"
+                                       "00000002\t15\t14\n"
+                                       "00000004\t29\t28\n") +
+                               kReadComplete);
+
+    saveGame({10, 22, 30, 41});
+    const ProgramRun one = run(
+        {"search", session, "--value", "22", "--op", "eq", "--values", "dec", "--address", "hex"});
+    EXPECT_EQ(one.exitStatus, 0) << one.errors;
+    EXPECT_EQ(one.output,
+              "1 found(s)\n00000001\t22\t21\n"
+              "The address that you has been searching maybe it's in the list!\n");
+}
+
+TEST_F(CommandLine, KeepingNothingStartsTheSearchAgain) {
+    startOn({1, 2, 3});
+    const ProgramRun none = run({"search", session, "--op", "ne"});
+    EXPECT_EQ(none.exitStatus, 0) << none.errors;
+    EXPECT_EQ(none.output, std::string("0 found(s)\n"
+                                       "None address has been found!\n"
+                                       "The program will Restart your search!\n"
+                                       "3 found(s)\n") +
+                               kReadComplete);
+    // The restart unlocked the size.
+    EXPECT_EQ(run({"search", session, "--size", "2", "--op", "eq"}).exitStatus, 0);
+}
+
+TEST_F(CommandLine, APassLocksSizeAndTypeUntilReset) {
+    startOn(Bytes(100, 0));
+    ASSERT_EQ(run({"search", session, "--size", "2", "--op", "eq"}).exitStatus, 0);
+    const Bytes before = readAll(session);
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"--size", "1"}, std::vector<std::string>{"--signed"}}) {
+        std::vector<std::string> arguments{"search", session};
+        arguments.insert(arguments.end(), change.begin(), change.end());
+        const ProgramRun refused = run(arguments);
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.output, "");
+        EXPECT_NE(refused.errors.find("locked"), std::string::npos);
+        EXPECT_EQ(readAll(session), before);
+    }
+    EXPECT_EQ(run({"search", session, "--size", "2", "--unsigned"}).exitStatus, 0);
+
+    const ProgramRun reset = run({"reset", session});
+    EXPECT_EQ(reset.exitStatus, 0);
+    EXPECT_EQ(reset.output, "100 found(s)\n");
+    EXPECT_EQ(run({"search", session, "--size", "4", "--signed"}).exitStatus, 0);
+}
+
+TEST_F(CommandLine, WarnsWhenTheSavegameChangedSize) {
+    startOn({5, 5, 5, 5});
+    saveGame({5, 5});
+    const ProgramRun shrunk = run({"search", session});
+    EXPECT_EQ(shrunk.exitStatus, 0);
+    EXPECT_EQ(shrunk.output, std::string("The size of savegame file has changed.\n"
+                                         "This can make a imprecise scan.\n"
+                                         "2 found(s)\n"
+                                         "00000001\t05\t05\n"
+                                         "00000002\t05\t05\n") +
+                                 kReadComplete);
+}
+
+TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneDoesNothing) {
+    startOn({255, 0});
+    const ProgramRun clamped = run({"search", session, "--value", "300"});
+    EXPECT_EQ(clamped.exitStatus, 0);
+    EXPECT_NE(clamped.errors.find("corrected to 255"), std::string::npos);
+    EXPECT_EQ(clamped.output.substr(0, 23), "1 found(s)\n00000001\tFF\t");
+
+    ASSERT_EQ(run({"reset", session}).exitStatus, 0);
+    const Bytes before = readAll(session);
+    const ProgramRun empty = run({"search", session, "--value", ""});
+    EXPECT_EQ(empty.exitStatus, 0);
+    EXPECT_EQ(empty.output, "");
+    EXPECT_NE(readAll(session), before) << "the chosen options are kept";
+    const ProgramRun stillEmpty = run({"search", session});
+    EXPECT_EQ(stillEmpty.output, "");
+}
+
+TEST_F(CommandLine, WrongArgumentsAreAUsageError) {
+    startOn({1});
+    const Bytes before = readAll(session);
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"find"},
+        {"new", session},
+        {"reset"},
+        {"reset", session, "extra"},
+        {"search"},
+        {"search", session, "--size", "5"},
+        {"search", session, "--size", "two"},
+        {"search", session, "--size"},
+        {"search", session, "--op", "gte"},
+        {"search", session, "--address", "oct"},
+        {"search", session, "--values", "bin"},
+        {"search", session, "--signed", "--unsigned"},
+        {"search", session, "--value", "5", "--previous"},
+        {"search", session, "--frobnicate"},
+        {"search", session, "--signed=yes"},
+    };
+    for (const auto& arguments : cases) {
+        const ProgramRun refused = run(arguments);
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.output, "");
+        EXPECT_EQ(std::count(refused.errors.begin(), refused.errors.end(), '\n'), 1);
+    }
+    EXPECT_EQ(readAll(session), before);
+}
+
+TEST_F(CommandLine, HelpShowsTheCommands) {
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.output.find("trovelight-cli search SESSION"), std::string::npos);
+}
+
+TEST_F(CommandLine, FileFailuresLeaveTheSessionAsItWas) {
+    startOn({1, 2, 3});
+    const Bytes before = readAll(session);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string expectedError;
+    };
+    const std::string emptyGame = folder.write("empty.sav", {});
+    const std::string notSession = folder.write("other.txt", {'h', 'i'});
+    const std::vector<Case> cases{
+        {"missing savegame", {"new", session, folder.file("nothing.sav")}, "53 File not found"},
+        {"empty savegame", {"new", session, emptyGame}, "empty"},
+        {"missing session", {"search", folder.file("none.session")}, "53 File not found"},
+        {"foreign session", {"reset", notSession}, "not a Trovelight session"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun failed = run(c.arguments);
+        EXPECT_EQ(failed.exitStatus, 2);
+        EXPECT_EQ(failed.output, "");
+        EXPECT_NE(failed.errors.find(c.expectedError), std::string::npos) << failed.errors;
+        EXPECT_EQ(readAll(session), before);
+    }
+
+    std::filesystem::remove(savegame);
+    for (const char* command : {"search", "reset"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun failed = run({command, session});
+        EXPECT_EQ(failed.exitStatus, 2);
+        EXPECT_NE(failed.errors.find("53 File not found"), std::string::npos);
+        EXPECT_EQ(readAll(session), before);
+    }
+}
+
+TEST_F(CommandLine, ASessionWorksFromAnotherFolder) {
+    startOn({7, 7});
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    const ProgramRun elsewhere = run({"search", session});
+    std::filesystem::current_path(here);
+    EXPECT_EQ(elsewhere.exitStatus, 0) << elsewhere.errors;
+}
+
+}  // namespace
+}  // namespace trovelight

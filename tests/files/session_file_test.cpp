@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "files/session_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "support/temporary_folder.h"
+
+namespace trovelight {
+namespace {
+
+using testing::readAll;
+using testing::TemporaryFolder;
+
+Session sampleSession(CandidateSet candidates, std::int32_t length) {
+    Session session;
+    SearchState& state = session.state;
+    state.dataSize = 2;
+    state.comparisonType = 5;
+    state.compareTo = 1;
+    state.dataType = 1;
+    state.showAddressAs = 2;
+    state.showValuesAs = 0;
+    state.savegamePath = "/games/sav\xC3\xA9/slot 1.dat";
+    state.savegameLength = length + 3;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    }
+    state.previousImage = Snapshot::fromBytes(bytes);
+    state.currentImage = state.previousImage;
+    state.candidateOffsets = std::move(candidates);
+    session.valueText = "0x1F";
+    session.sizeAndTypeLocked = true;
+    return session;
+}
+
+Session roundTrip(const Session& session, const TemporaryFolder& folder) {
+    const std::string path = folder.file("search.session");
+    EXPECT_FALSE(writeSession(path, session));
+    auto loaded = readSession(path);
+    EXPECT_TRUE(std::holds_alternative<Session>(loaded)) << std::get<std::string>(loaded);
+    return std::get<Session>(std::move(loaded));
+}
+
+TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
+    const TemporaryFolder folder;
+    std::vector<std::uint64_t> dense(16, 0xF0F0F0F0F0F0F0F0);
+    dense.back() &= (std::uint64_t{1} << (1000 - 15 * 64)) - 1;
+    for (CandidateSet candidates :
+         {CandidateSet::allPositions(1000), CandidateSet::fromBitmap(dense, 1000),
+          CandidateSet::fromPositions({1, 2, 500, 999, 1000})}) {
+        const Session original = sampleSession(candidates, 1000);
+        const Session loaded = roundTrip(original, folder);
+        const SearchState& a = original.state;
+        const SearchState& b = loaded.state;
+        EXPECT_EQ(b.dataSize, a.dataSize);
+        EXPECT_EQ(b.comparisonType, a.comparisonType);
+        EXPECT_EQ(b.compareTo, a.compareTo);
+        EXPECT_EQ(b.dataType, a.dataType);
+        EXPECT_EQ(b.showAddressAs, a.showAddressAs);
+        EXPECT_EQ(b.showValuesAs, a.showValuesAs);
+        EXPECT_EQ(b.savegamePath, a.savegamePath);
+        EXPECT_EQ(b.savegameLength, a.savegameLength);
+        EXPECT_EQ(loaded.valueText, original.valueText);
+        EXPECT_EQ(loaded.sizeAndTypeLocked, original.sizeAndTypeLocked);
+        EXPECT_EQ(b.candidateOffsets, a.candidateOffsets);
+        EXPECT_EQ(b.candidateOffsets.form(), a.candidateOffsets.form());
+        EXPECT_EQ(b.previousImage.length(), 1000);
+        EXPECT_TRUE(b.currentImage.sharesBufferWith(b.previousImage));
+        b.candidateOffsets.forEach([&](std::int32_t p) {
+            for (std::int32_t k = 0; k < 2; ++k) {
+                ASSERT_EQ(b.previousImage.byteAt(p + k), a.previousImage.byteAt(p + k)) << p + k;
+            }
+        });
+        if (a.candidateOffsets.form() != CandidateSet::Form::Sorted) {
+            EXPECT_TRUE(std::ranges::equal(b.previousImage.bytes(), a.previousImage.bytes()));
+        }
+    }
+}
+
+TEST(SessionFile, OnceLockedOnlyTheCandidatesBytesAreKept) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("lean.session");
+    Session session = sampleSession(CandidateSet::fromPositions({10, 11, 5000, 99999}), 100000);
+    ASSERT_FALSE(writeSession(path, session));
+    EXPECT_LT(std::filesystem::file_size(path), 200u);
+
+    session.sizeAndTypeLocked = false;
+    ASSERT_FALSE(writeSession(path, session));
+    EXPECT_GT(std::filesystem::file_size(path), 100000u);
+}
+
+TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
+    const TemporaryFolder folder;
+    const std::string good = folder.file("good.session");
+    ASSERT_FALSE(writeSession(good, sampleSession(CandidateSet::allPositions(64), 64)));
+    const std::vector<std::uint8_t> bytes = readAll(good);
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> content;
+    };
+    std::vector<Case> cases{{"empty", {}},
+                            {"text", {'h', 'e', 'l', 'l', 'o'}},
+                            {"truncated", {bytes.begin(), bytes.end() - 9}},
+                            {"extended", bytes}};
+    cases.back().content.push_back(0);
+    for (const std::size_t at :
+         {std::size_t{3}, std::size_t{20}, bytes.size() / 2, bytes.size() - 1}) {
+        Case flipped{"flipped", bytes};
+        flipped.content[at] ^= 0x10;
+        cases.push_back(flipped);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto loaded = readSession(folder.write("bad.session", c.content));
+        ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+        EXPECT_NE(std::get<std::string>(loaded).find("not a Trovelight session"),
+                  std::string::npos);
+    }
+    const auto missing = readSession(folder.file("missing.session"));
+    ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+    EXPECT_NE(std::get<std::string>(missing).find("53 File not found"), std::string::npos);
+}
+
+// A write that fails half-way (here: the file-size limit, which binds every user) must leave
+// the last good session whole and no temporary file behind.
+TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("kept.session");
+    ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
+    const auto before = readAll(path);
+
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = original;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto problem = writeSession(path, sampleSession(CandidateSet::allPositions(9000), 9000));
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("61 Disk full"), std::string::npos) << *problem;
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace trovelight

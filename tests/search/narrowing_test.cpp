@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/narrowing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "search/value_reading.h"
+
+namespace trovelight {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Positions = std::vector<std::int32_t>;
+
+// The comparison as the program defines it: values read through the hexadecimal readers,
+// compared as real numbers, candidates outside either read dropped.
+Positions referencePass(const Snapshot& current, const Snapshot& previous,
+                        const Positions& candidates, const PassCriteria& criteria) {
+    SearchState state;
+    state.currentImage = current;
+    state.previousImage = previous;
+    state.dataType = criteria.dataType;
+    Positions kept;
+    for (const std::int32_t p : candidates) {
+        if (p > current.length() || p > previous.length()) {
+            continue;
+        }
+        const double c = ReadCurrentValue(state, p, criteria.dataSize);
+        const double r = criteria.compareTo == 0 ? ReadPreviousValue(state, p, criteria.dataSize)
+                                                 : criteria.enteredValue;
+        const bool keep = criteria.comparisonType == 0   ? c < r
+                          : criteria.comparisonType == 1 ? c > r
+                          : criteria.comparisonType == 2 ? c <= r
+                          : criteria.comparisonType == 3 ? c >= r
+                          : criteria.comparisonType == 4 ? c == r
+                          : criteria.comparisonType == 5 ? c != r
+                                                         : false;
+        if (keep) {
+            kept.push_back(p);
+        }
+    }
+    return kept;
+}
+
+CandidateSet inForm(CandidateSet::Form form, const Positions& positions, std::int32_t length) {
+    switch (form) {
+        case CandidateSet::Form::AllPositions:
+            return CandidateSet::allPositions(length);
+        case CandidateSet::Form::Bitmap: {
+            std::vector<std::uint64_t> words(wordsForPositions(length));
+            for (const std::int32_t p : positions) {
+                words[static_cast<std::size_t>(p - 1) / 64] |= std::uint64_t{1} << ((p - 1) % 64);
+            }
+            CandidateSet set = CandidateSet::fromBitmap(std::move(words), length);
+            return set;
+        }
+        default:
+            return CandidateSet::fromPositions(positions);
+    }
+}
+
+struct PassCase {
+    const char* name;
+    Bytes previous;
+    Bytes current;
+    PassCriteria criteria;
+    Positions expected;
+};
+
+class NarrowingCases : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(NarrowingCases, KeepsWhatPassesTheComparison) {
+    const PassCase& c = GetParam();
+    const Snapshot previous = Snapshot::fromBytes(c.previous);
+    const Snapshot current = Snapshot::fromBytes(c.current);
+    const CandidateSet kept = narrowCandidates(CandidateSet::allPositions(previous.length()),
+                                               current, previous, c.criteria);
+    EXPECT_EQ(kept.positions(), c.expected);
+}
+
+constexpr std::int16_t kPrevious = 0;
+constexpr std::int16_t kEntered = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, NarrowingCases,
+    ::testing::Values(
+        PassCase{"LessThanPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 0, kPrevious, 0}, {1}},
+        PassCase{"GreaterThanPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 1, kPrevious, 0}, {3}},
+        PassCase{"LessOrEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 2, kPrevious, 0}, {1, 2}},
+        PassCase{"GreaterOrEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 3, kPrevious, 0}, {2, 3}},
+        PassCase{"EqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 4, kPrevious, 0}, {2}},
+        PassCase{"NotEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 5, kPrevious, 0}, {1, 3}},
+        PassCase{"UnknownComparisonKeepsNothing", {5}, {5}, {1, 0, 6, kPrevious, 0}, {}},
+        PassCase{"SignedFallIsLessThan", {0x01}, {0xFF}, {1, 1, 0, kPrevious, 0}, {1}},
+        PassCase{"UnsignedRiseIsGreaterThan", {0x01}, {0xFF}, {1, 0, 1, kPrevious, 0}, {1}},
+        PassCase{"EnteredEqual", {0}, {31}, {1, 0, 4, kEntered, 31}, {1}},
+        PassCase{"SignedNeverEqualsTwoFiftyFive", {0}, {0xFF}, {1, 1, 4, kEntered, 255}, {}},
+        PassCase{"FractionNeverEqual", {0, 0}, {12, 13}, {1, 0, 4, kEntered, 12.5}, {}},
+        PassCase{"FractionNotEqualKeepsAll", {0, 0}, {12, 13}, {1, 0, 5, kEntered, 12.5}, {1, 2}},
+        PassCase{"FractionLessThan", {0, 0}, {12, 13}, {1, 0, 0, kEntered, 12.5}, {1}},
+        PassCase{"FractionLessOrEqual", {0, 0}, {12, 13}, {1, 0, 2, kEntered, 12.5}, {1}},
+        PassCase{"FractionGreaterThan", {0, 0}, {12, 13}, {1, 0, 1, kEntered, 12.5}, {2}},
+        PassCase{"FractionGreaterOrEqual", {0, 0}, {12, 13}, {1, 0, 3, kEntered, 12.5}, {2}},
+        PassCase{"NegativeFractionSigned", {0, 0}, {0xFE, 0xFF}, {1, 1, 0, kEntered, -1.5}, {1}},
+        PassCase{"EnteredAboveEveryValue", {0}, {0xFF}, {4, 0, 0, kEntered, 1e300}, {1}},
+        PassCase{"EnteredInfinity", {0}, {0xFF}, {4, 0, 3, kEntered, 1.0 / 0.0}, {}},
+        PassCase{"TwoBytesCountMissingByteAsZero", {1, 2}, {1, 2}, {2, 0, 4, kEntered, 2}, {2}},
+        PassCase{"FourBytesUnsignedTop",
+                 {0},
+                 {0xFF, 0xFF, 0xFF, 0xFF},
+                 {4, 0, 4, kEntered, 4294967295.0},
+                 {1}},
+        PassCase{
+            "FourBytesSignedBottom", {0}, {0, 0, 0, 0x80}, {4, 1, 4, kEntered, -2147483648.0}, {1}},
+        PassCase{"UnknownSizeReadsZeroEverywhere", {1, 2}, {3, 4}, {7, 0, 4, kEntered, 0}, {1, 2}},
+        PassCase{"ShrunkFileDropsPositionsPastItsEnd",
+                 {1, 1, 1, 1},
+                 {1, 1},
+                 {1, 0, 4, kPrevious, 0},
+                 {1, 2}},
+        PassCase{"GrownFileKeepsOnlyOldPositions",
+                 {1, 1},
+                 {1, 1, 1, 1},
+                 {1, 0, 4, kPrevious, 0},
+                 {1, 2}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Every form of the candidate set, every size, type and comparison, both references, against
+// the definition, on random reads that differ in a few bytes.
+TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
+    std::mt19937 random(7);
+    const std::vector<double> enteredValues{
+        0, 1, 127, 128, 255, -1, -128, 65535, 2.5, -0.5, 4294967295.0, -2147483648.0, 1e12};
+    for (int round = 0; round < 40; ++round) {
+        const auto length = static_cast<std::int32_t>(1 + random() % 300);
+        Bytes before(static_cast<std::size_t>(length));
+        for (auto& byte : before) {
+            byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3);
+        }
+        Bytes after = before;
+        after.resize(
+            static_cast<std::size_t>(std::max(1, length + static_cast<int>(random() % 9) - 4)));
+        for (auto& byte : after) {
+            if (random() % 5 == 0) {
+                byte = static_cast<std::uint8_t>(random());
+            }
+        }
+        const Snapshot previous = Snapshot::fromBytes(before);
+        const Snapshot current = Snapshot::fromBytes(after);
+        Positions some;
+        for (std::int32_t p = 1; p <= length; ++p) {
+            if (random() % 3 != 0) {
+                some.push_back(p);
+            }
+        }
+        for (const auto form : {CandidateSet::Form::AllPositions, CandidateSet::Form::Bitmap,
+                                CandidateSet::Form::Sorted}) {
+            const Positions candidates = form == CandidateSet::Form::AllPositions
+                                             ? CandidateSet::allPositions(length).positions()
+                                             : some;
+            for (std::int16_t size = 1; size <= 4; ++size) {
+                for (std::int16_t type = 0; type <= 1; ++type) {
+                    for (std::int16_t op = 0; op <= 5; ++op) {
+                        for (std::int16_t compareTo = 0; compareTo <= 1; ++compareTo) {
+                            const PassCriteria criteria{
+                                size, type, op, compareTo,
+                                enteredValues[random() % enteredValues.size()]};
+                            const CandidateSet kept = narrowCandidates(
+                                inForm(form, candidates, length), current, previous, criteria);
+                            ASSERT_EQ(kept.positions(),
+                                      referencePass(current, previous, candidates, criteria))
+                                << "round " << round << " size " << size << " type " << type
+                                << " op " << op << " compareTo " << compareTo << " entered "
+                                << criteria.enteredValue;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Narrowing, ASparseResultBecomesASortedArrayAndADenseOneABitmap) {
+    const Bytes before(10000, 0);
+    Bytes after = before;
+    after[99] = 1;
+    const Snapshot previous = Snapshot::fromBytes(before);
+    const PassCriteria notEqual{1, 0, 5, 0, 0};
+    const CandidateSet few = narrowCandidates(CandidateSet::allPositions(10000),
+                                              Snapshot::fromBytes(after), previous, notEqual);
+    EXPECT_EQ(few.form(), CandidateSet::Form::Sorted);
+    EXPECT_EQ(few.positions(), Positions{100});
+
+    const PassCriteria equal{1, 0, 4, 0, 0};
+    const CandidateSet many = narrowCandidates(CandidateSet::allPositions(10000),
+                                               Snapshot::fromBytes(after), previous, equal);
+    EXPECT_EQ(many.form(), CandidateSet::Form::Bitmap);
+    EXPECT_EQ(many.count(), 9999);
+    EXPECT_LE(many.storageBytes(), 10000 / 8 + 8);
+}
+
+}  // namespace
+}  // namespace trovelight

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/search_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+
+namespace trovelight {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SearchPass : public ::testing::Test {
+protected:
+    void start(const Bytes& bytes) { startSearch(state, Snapshot::fromBytes(bytes), record()); }
+    PassOutcome pass(const Bytes& bytes, std::string_view valueText = "") {
+        return runSearchPass(state, Snapshot::fromBytes(bytes), valueText, record());
+    }
+    StatusReport record() {
+        return [this](std::string_view text) { statusTexts.emplace_back(text); };
+    }
+
+    SearchState state;
+    std::vector<std::string> statusTexts;
+};
+
+TEST_F(SearchPass, AFirstReadMakesEveryPositionACandidateWithOneSharedBuffer) {
+    start(Bytes(1024, 7));
+    EXPECT_EQ(state.candidateOffsets.count(), 1024);
+    EXPECT_EQ(state.candidateOffsets.storageBytes(), 0u);
+    EXPECT_TRUE(state.currentImage.sharesBufferWith(state.previousImage));
+    EXPECT_EQ(statusTexts, (std::vector<std::string>{"Storing offsets...", "Done!"}));
+}
+
+TEST_F(SearchPass, NarrowsListsAndMakesTheReadThePreviousOne) {
+    start({5, 5, 5, 5});
+    state.comparisonType = ComparisonType::kGreaterThan;
+    const PassOutcome outcome = pass({5, 6, 5, 9});
+    EXPECT_EQ(outcome.count, 2);
+    EXPECT_EQ(outcome.verdict, PassVerdict::SeveralLeft);
+    ASSERT_TRUE(outcome.rows);
+    EXPECT_EQ(*outcome.rows,
+              (std::vector<ResultRow>{{"00000002", "06", "05"}, {"00000004", "09", "05"}}));
+    EXPECT_TRUE(state.currentImage.sharesBufferWith(state.previousImage));
+    EXPECT_EQ(state.previousImage.byteAt(4), 9);
+    EXPECT_TRUE(state.matchedOffsets.empty());
+    EXPECT_EQ(statusTexts.back(), "Done!");
+}
+
+TEST_F(SearchPass, OneLeftStaysARunningSearch) {
+    start({1, 2, 3});
+    state.comparisonType = ComparisonType::kNotEqual;
+    const PassOutcome outcome = pass({1, 9, 3});
+    EXPECT_EQ(outcome.verdict, PassVerdict::OneLeft);
+    EXPECT_EQ(outcome.count, 1);
+    EXPECT_TRUE(state.searchRunning());
+}
+
+TEST_F(SearchPass, KeepingNothingStopsTheSearchWithoutRows) {
+    start({1, 2, 3});
+    state.comparisonType = ComparisonType::kNotEqual;
+    const PassOutcome outcome = pass({1, 2, 3});
+    EXPECT_EQ(outcome.verdict, PassVerdict::NoneLeft);
+    EXPECT_EQ(outcome.count, 0);
+    EXPECT_FALSE(outcome.rows);
+    EXPECT_FALSE(state.searchRunning());
+}
+
+TEST_F(SearchPass, RowsOnlyForOneToAThousandCandidates) {
+    struct Case {
+        int changed;
+        bool listed;
+    };
+    for (const Case c : {Case{1000, true}, Case{1001, false}, Case{1, true}}) {
+        start(Bytes(5000, 0));
+        state.comparisonType = ComparisonType::kNotEqual;
+        Bytes after(5000, 0);
+        std::fill_n(after.begin(), c.changed, 1);
+        const PassOutcome outcome = pass(after);
+        EXPECT_EQ(outcome.count, c.changed);
+        EXPECT_EQ(outcome.rows.has_value(), c.listed) << c.changed;
+        if (outcome.rows) {
+            EXPECT_EQ(outcome.rows->size(), static_cast<std::size_t>(c.changed));
+        }
+    }
+}
+
+TEST_F(SearchPass, TheEnteredTextIsReadAsHexadecimalOnlyAfterLowerCaseX) {
+    struct Case {
+        const char* text;
+        std::int32_t expectedCount;
+    };
+    for (const Case c :
+         {Case{"0x1F", 1}, Case{"0X1F", 2}, Case{"31", 1}, Case{"31abc", 1}, Case{"0x", 2}}) {
+        start({0, 0, 0});
+        state.compareTo = CompareTo::kEnteredValue;
+        const PassOutcome outcome = pass({31, 0, 0}, c.text);
+        EXPECT_EQ(outcome.count, c.expectedCount) << c.text;
+    }
+}
+
+TEST_F(SearchPass, WithoutARunningSearchAPassStartsOne) {
+    const PassOutcome outcome = pass({1, 2, 3, 4});
+    EXPECT_EQ(outcome.count, 4);
+    EXPECT_EQ(outcome.verdict, PassVerdict::SeveralLeft);
+    EXPECT_FALSE(outcome.rows);
+    EXPECT_EQ(statusTexts, (std::vector<std::string>{"Storing offsets...", "Done!"}));
+}
+
+TEST_F(SearchPass, AShrunkFileDropsTheLostPositionsAndTheSnapshotsEndEqual) {
+    start({1, 1, 1, 1, 1, 1});
+    const PassOutcome outcome = pass({1, 1, 1});
+    EXPECT_EQ(outcome.count, 3);
+    EXPECT_EQ(state.previousImage.length(), 3);
+    start({1, 1});
+    const PassOutcome grown = pass({1, 1, 1, 1, 1});
+    EXPECT_EQ(grown.count, 2);
+    EXPECT_EQ(state.previousImage.length(), 5);
+}
+
+TEST(SearchPassRuns, OnlyWithSomethingToCompareWith) {
+    SearchState state;
+    EXPECT_TRUE(searchPassRuns(state, ""));
+    state.compareTo = CompareTo::kEnteredValue;
+    EXPECT_FALSE(searchPassRuns(state, ""));
+    EXPECT_TRUE(searchPassRuns(state, "0"));
+    state.compareTo = 2;
+    EXPECT_FALSE(searchPassRuns(state, "5"));
+}
+
+}  // namespace
+}  // namespace trovelight

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/value_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace trovelight {
+namespace {
+
+struct CheckCase {
+    const char* name;
+    std::string text;
+    std::int16_t dataSize;
+    std::int16_t dataType;
+    std::string expected;
+    bool beep;
+};
+
+class ValueCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ValueCheck, CorrectsOnlyWhatLiesOutside) {
+    const CheckCase& c = GetParam();
+    const CheckedValue checked = checkValue(c.text, c.dataSize, c.dataType);
+    EXPECT_EQ(checked.text, c.expected);
+    EXPECT_EQ(checked.beep, c.beep);
+    EXPECT_EQ(checked.changed, c.expected != c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueCheck,
+    ::testing::Values(
+        CheckCase{"OneByteUnsignedAboveRange", "300", 1, 0, "255", true},
+        CheckCase{"OneByteSignedAboveRange", "200", 1, 1, "127", true},
+        CheckCase{"FourBytesUnsignedAboveRange", "4294967296", 4, 0, "4294967295", true},
+        CheckCase{"FourBytesSignedAboveRange", "2147483648", 4, 1, "2147483647", true},
+        CheckCase{"UpperBoundStays", "255", 1, 0, "255", false},
+        CheckCase{"SignedUpperBoundStays", "127", 1, 1, "127", false},
+        CheckCase{"BelowSignedRange", "-129", 1, 1, "-128", true},
+        CheckCase{"NegativeBecomesZeroUnsigned", "-128", 1, 0, "0", true},
+        CheckCase{"FourBytesSignedBelowRange", "-2147483649", 4, 1, "-2147483648", true},
+        CheckCase{"AnyNonZeroTypeIsSigned", "200", 1, 7, "127", true},
+        CheckCase{"HexCutToOneByte", "0x1A2", 1, 0, "0x1A", false},
+        CheckCase{"HexFitsTwoBytes", "0x1A2", 2, 0, "0x1A2", false},
+        CheckCase{"HexCutToFourBytes", "0x123456789", 4, 1, "0x12345678", false},
+        CheckCase{"HexCutFromTwoToOneByte", "0xABCD", 1, 0, "0xAB", false},
+        CheckCase{"PrefixAloneStays", "0x", 1, 0, "0x", false},
+        CheckCase{"EmptyStays", "", 1, 0, "", false},
+        CheckCase{"TrailingCharactersStayInRange", "05x", 1, 0, "05x", false},
+        CheckCase{"UpperCaseXIsDecimalZero", "0X1F", 1, 0, "0X1F", false},
+        CheckCase{"FractionInRangeStays", "12.5", 1, 0, "12.5", false},
+        CheckCase{"ExponentAboveRange", "1e3", 1, 0, "255", true},
+        CheckCase{"HugeExponentAboveRange", "1e999", 2, 0, "65535", true},
+        CheckCase{"UnknownSizeChangesNothing", "99999", 0, 0, "99999", false},
+        CheckCase{"UnknownSizeLeavesHexAlone", "0x123456", 9, 0, "0x123456", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(LeadingDecimalNumber, ReadsTheNumberAtTheStart) {
+    const std::vector<std::pair<std::string, double>> cases{
+        {"", 0},       {"abc", 0},    {"12", 12},    {" 1 2 3", 123}, {"\t-5", -5}, {"+7", 7},
+        {"- 5", -5},   {"12abc", 12}, {"1.5", 1.5},  {".5", 0.5},     {"5.", 5},    {"1e3", 1000},
+        {"1E+2", 100}, {"1e", 1},     {"2e-1", 0.2}, {"0X1F", 0},     {"0x1F", 0},  {"-", 0},
+        {".", 0},      {"1e-999", 0}, {"007", 7},    {"1,5", 1},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(leadingDecimalNumber(text), expected) << '"' << text << '"';
+    }
+    EXPECT_TRUE(std::isinf(leadingDecimalNumber("1e999")));
+}
+
+TEST(EnteredValue, HexadecimalOnlyAfterALowerCaseX) {
+    EXPECT_EQ(enteredValue("0x1F"), 31);
+    EXPECT_EQ(enteredValue("0X1F"), 0);
+    EXPECT_EQ(enteredValue("0x"), 0);
+    EXPECT_EQ(enteredValue("0x1G"), 0);
+    EXPECT_EQ(enteredValue("42"), 42);
+}
+
+struct KeyCase {
+    std::string text;
+    char16_t key;
+    char16_t expected;
+};
+
+TEST(ValueKeyFilter, LetsThroughDigitsAndAHexadecimalEntryOnly) {
+    const std::vector<KeyCase> cases{
+        {"", u'5', u'5'},    {"12", u'0', u'0'},  {"", 8, 8},          {"", u'x', 0},
+        {"0", u'x', u'x'},   {"0", u'X', u'x'},   {"05", u'x', u'x'},  {"1", u'x', 0},
+        {"0x1", u'a', u'A'}, {"0x1", u'f', u'F'}, {"0x1", u'C', u'C'}, {"12", u'a', 0},
+        {"12", u'A', 0},     {"0X1", u'a', 0},    {"0x", u'g', 0},     {"0x", u'G', 0},
+        {"", u'-', 0},       {"", u'+', 0},       {"", u' ', 0},       {"", u'.', 0},
+        {"", 3, 0},          {"", 22, 0},         {"", 13, 0},         {"", u'\u00e9', 0},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(filterValueKey(c.text, c.key), c.expected)
+            << '"' << c.text << "\" key " << static_cast<int>(c.key);
+    }
+}
+
+}  // namespace
+}  // namespace trovelight

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "search/value_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace trovelight {
+namespace {
+
+SearchState stateWith(const std::vector<std::uint8_t>& current,
+                      const std::vector<std::uint8_t>& previous, std::int16_t dataType) {
+    SearchState state;
+    state.currentImage = Snapshot::fromBytes(current);
+    state.previousImage = Snapshot::fromBytes(previous);
+    state.dataType = dataType;
+    return state;
+}
+
+struct ReadCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t position;
+    std::int16_t size;
+    std::int16_t dataType;
+    double expected;
+};
+
+class ValueReaders : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ValueReaders, ReadTheLittleEndianValueOfBothSnapshots) {
+    const ReadCase& c = GetParam();
+    const SearchState state = stateWith(c.bytes, c.bytes, c.dataType);
+    EXPECT_EQ(ReadCurrentValue(state, c.position, c.size), c.expected);
+    EXPECT_EQ(ReadPreviousValue(state, c.position, c.size), c.expected);
+    EXPECT_EQ(static_cast<double>(valueAt(state.currentImage, c.position, c.size, c.dataType)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ValueReaders,
+    ::testing::Values(
+        ReadCase{"TwoBytesFive", {0x05, 0x00}, 1, 2, 0, 5},
+        ReadCase{"TwoBytesAllOnesUnsigned", {0xFF, 0xFF}, 1, 2, 0, 65535},
+        ReadCase{"TwoBytesAllOnesSigned", {0xFF, 0xFF}, 1, 2, 1, -1},
+        ReadCase{"TwoBytesLowestSigned", {0x00, 0x80}, 1, 2, 1, -32768},
+        ReadCase{"ThreeBytes", {0x01, 0x02, 0x03}, 1, 3, 0, 197121},
+        ReadCase{"ThreeBytesAllOnesSigned", {0xFF, 0xFF, 0xFF}, 1, 3, 1, -1},
+        ReadCase{"ThreeBytesHighestSigned", {0xFF, 0xFF, 0x7F}, 1, 3, 1, 8388607},
+        ReadCase{"FourBytesLowestSigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, 1, -2147483648.0},
+        ReadCase{"FourBytesTopBitUnsigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, 0, 2147483648.0},
+        ReadCase{"FourBytesAllOnesUnsigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, 0, 4294967295.0},
+        ReadCase{"FourBytesAllOnesSigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, 1, -1},
+        ReadCase{"OneByteSigned", {0xC8}, 1, 1, 1, -56},
+        ReadCase{"OneByteUnsigned", {0xC8}, 1, 1, 0, 200},
+        ReadCase{"LastPositionCountsMissingByteAsZero", {0x00, 0x34}, 2, 2, 0, 52},
+        ReadCase{"NextToLastFourBytes", {0x00, 0xAA, 0xBB}, 2, 4, 0, 48042},
+        ReadCase{"MissingBytesNeverMakeASignedValueNegative", {0x00, 0xFF}, 2, 2, 1, 255},
+        ReadCase{"UnknownSizeReadsZero", {0xFF, 0xFF}, 1, 5, 0, 0},
+        ReadCase{"SizeZeroReadsZero", {0xFF}, 1, 0, 1, 0},
+        ReadCase{"UnknownDataTypeReadsUnsigned", {0xFF}, 1, 1, 7, 255}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ValueReaders, EachReaderUsesItsOwnSnapshotAndItsLength) {
+    const SearchState state = stateWith({0x01, 0x02, 0x03}, {0x09, 0x08}, 0);
+    EXPECT_EQ(ReadCurrentValue(state, 2, 2), 0x0302);
+    EXPECT_EQ(ReadPreviousValue(state, 2, 2), 0x08);
+}
+
+// The fast reader of a pass must give exactly the values of the hexadecimal readers.
+TEST(ValueReaders, FastReaderAgreesWithTheReadersEverywhere) {
+    std::mt19937 random(20261212);
+    std::vector<std::uint8_t> bytes(67);
+    for (auto& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    for (const std::int16_t dataType : {0, 1}) {
+        const SearchState state = stateWith(bytes, bytes, dataType);
+        for (std::int16_t size = 0; size <= 5; ++size) {
+            for (std::int32_t position = 1; position <= 67; ++position) {
+                ASSERT_EQ(
+                    static_cast<double>(valueAt(state.currentImage, position, size, dataType)),
+                    ReadCurrentValue(state, position, size))
+                    << "size " << size << " position " << position << " type " << dataType;
+            }
+        }
+    }
+}
+
+struct HexCase {
+    const char* text;
+    double expected;
+};
+
+TEST(HexToNumber, ReadsDigitsOfEitherCaseAndRefusesAnythingElse) {
+    for (const HexCase& c : std::vector<HexCase>{{"1f", 31},
+                                                 {"1F", 31},
+                                                 {"1G", 0},
+                                                 {"", 0},
+                                                 {"FFFFFFFF", 4294967295.0},
+                                                 {"x1", 0},
+                                                 {" 1", 0},
+                                                 {"-1", 0},
+                                                 {"00A", 10}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HexToNumber(c.text), c.expected);
+    }
+}
+
+TEST(HexToNumber, AVeryLongTextOfZerosStaysANumber) {
+    EXPECT_EQ(HexToNumber(std::string(400, '0') + "1"), 1);
+}
+
+TEST(LittleEndianHexToNumber, RegroupsPairsFromTheEnd) {
+    for (const HexCase& c : std::vector<HexCase>{
+             {"0100", 1}, {"ABC", 48138}, {"A1B2C3", 0xC3B2A1}, {"", 0}, {"5", 5}, {"0500", 5}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LittleEndianHexToNumber(c.text), c.expected);
+    }
+}
+
+TEST(NumberToHex, WritesUpperCaseWithoutLeadingZeros) {
+    for (const auto& [number, text] : std::vector<std::pair<double, std::string>>{
+             {0, "0"}, {10, "A"}, {255, "FF"}, {4096, "1000"}, {4294967295.0, "FFFFFFFF"}}) {
+        EXPECT_EQ(NumberToHex(number), text) << number;
+    }
+}
+
+}  // namespace
+}  // namespace trovelight
