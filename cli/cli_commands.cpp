@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/messages.h"
+#include "files/project_file.h"
 #include "files/savegame_reader.h"
 #include "files/session_file.h"
 #include "search/search_pass.h"
@@ -42,7 +43,7 @@ public:
                      << '\n';
         }
     }
-    void note(std::string_view text) { m_errors << text << '\n'; }
+    void note(std::string_view text) { m_errors << terminalText(text) << '\n'; }
     int fail(int exitStatus, std::string_view problem) {
         m_errors << "trovelight-cli: " << terminalText(problem, " ") << '\n';
         return exitStatus;
@@ -213,6 +214,28 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     return save(command.session, session, terminal);
 }
 
+int runExport(const ExportCommand& command, Terminal& terminal) {
+    const auto session = loadSession(command.session, terminal);
+    if (!session) {
+        return kExitFileFailure;
+    }
+    const ProjectSaveOutcome outcome =
+        saveProjectFile(command.projectFile, session->state, freeSpaceFor, terminal.progress());
+    switch (outcome.kind) {
+        case ProjectSaveOutcome::Kind::NotEnoughSpace:
+            terminal.note(messages::kNotEnoughSpaceForProject);
+            return kExitFileFailure;
+        case ProjectSaveOutcome::Kind::WriteFailed:
+            return terminal.fail(kExitFileFailure, "cannot write the project file " +
+                                                       command.projectFile + ": " +
+                                                       fileErrorLine(*outcome.error));
+        case ProjectSaveOutcome::Kind::Written:
+            break;
+    }
+    terminal.say(messages::kStatusDone);
+    return kExitDone;
+}
+
 }  // namespace
 
 int runCommand(const Command& command, std::ostream& output, std::ostream& errors) {
@@ -227,6 +250,8 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
                 return runNew(chosen, terminal);
             } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
                 return runReset(chosen, terminal);
+            } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
+                return runExport(chosen, terminal);
             } else {
                 return runSearch(chosen, terminal);
             }

@@ -16,12 +16,15 @@ const std::string_view kUsage =
     "                                [--op lt|gt|le|ge|eq|ne] [--value TEXT | --previous]\n"
     "                                [--address dec0|dec1|hex] [--values dec|hex]\n"
     "  trovelight-cli reset SESSION\n"
+    "  trovelight-cli export SESSION PROJECTFILE\n"
     "  trovelight-cli --help\n"
     "\n"
     "Finds where a game keeps a number in its savegame file. 'new' reads the savegame and\n"
     "makes every byte position a candidate; change the number in the game, save, and run\n"
     "'search' to keep the positions whose value changed the way you say. The search is kept\n"
     "in the SESSION file between runs; 'reset' starts it afresh on the same savegame.\n"
+    "'export' writes the remaining candidates, with their byte at the last two reads, to a\n"
+    "project file.\n"
     "\n"
     "Search options (each is remembered in the session):\n"
     "  --size N        bytes per value, little-endian (default 1)\n"
@@ -189,6 +192,12 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
             return usage("reset needs SESSION and nothing else");
         }
         return Command{ResetCommand{std::string(operands[0])}};
+    }
+    if (command == "export") {
+        if (operands.size() != 2) {
+            return usage("export needs SESSION and PROJECTFILE");
+        }
+        return Command{ExportCommand{std::string(operands[0]), std::string(operands[1])}};
     }
     if (command == "search") {
         if (operands.empty() || operands[0].starts_with("--")) {

@@ -34,7 +34,12 @@ struct ResetCommand {
     std::string session;
 };
 
-using Command = std::variant<HelpCommand, NewCommand, SearchCommand, ResetCommand>;
+struct ExportCommand {
+    std::string session;
+    std::string projectFile;
+};
+
+using Command = std::variant<HelpCommand, NewCommand, SearchCommand, ResetCommand, ExportCommand>;
 
 // The command, or a one-line message naming what is wrong with the arguments.
 struct UsageError {

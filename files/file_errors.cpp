@@ -43,4 +43,8 @@ std::string fileErrorMessage(const FileError& error) {
     return std::to_string(error.number) + "\r\n" + std::string(error.description);
 }
 
+std::string fileErrorLine(const FileError& error) {
+    return std::to_string(error.number) + " " + std::string(error.description);
+}
+
 }  // namespace trovelight

@@ -21,5 +21,7 @@ FileError fileErrorFromErrno(int errorCode);
 
 // The message box text: the number in decimal, a line break, the description.
 std::string fileErrorMessage(const FileError& error);
+// The same on one line, for a terminal: "53 File not found".
+std::string fileErrorLine(const FileError& error);
 
 }  // namespace trovelight

@@ -295,8 +295,7 @@ std::optional<std::string> writeSession(const std::string& path, const Session& 
     }
     out.checksum();
     if (const auto error = file.commit()) {
-        return "cannot write the session " + path + ": " + std::to_string(error->number) + " " +
-               std::string(error->description);
+        return "cannot write the session " + path + ": " + fileErrorLine(*error);
     }
     return std::nullopt;
 }
@@ -306,9 +305,7 @@ std::variant<Session, std::string> readSession(const std::string& path) {
                                                                &std::fclose);
     struct stat status {};
     if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        const FileError error = fileErrorFromErrno(errno);
-        return "cannot read the session " + path + ": " + std::to_string(error.number) + " " +
-               std::string(error.description);
+        return "cannot read the session " + path + ": " + fileErrorLine(fileErrorFromErrno(errno));
     }
     const std::string notASession = path + " is not a Trovelight session, or it is damaged";
     if (!S_ISREG(status.st_mode)) {

@@ -211,5 +211,29 @@ TEST_F(CommandLine, ASessionWorksFromAnotherFolder) {
     EXPECT_EQ(elsewhere.exitStatus, 0) << elsewhere.errors;
 }
 
+TEST_F(CommandLine, ExportWritesTheCandidatesToAProjectFile) {
+    startOn({1, 2, 3, 4});
+    saveGame({1, 9, 3, 8});
+    ASSERT_EQ(run({"search", session, "--op", "ne"}).exitStatus, 0);
+    const std::string project = folder.file("gold.tlp");
+    const ProgramRun exported = run({"export", session, project});
+    EXPECT_EQ(exported.exitStatus, 0) << exported.errors;
+    EXPECT_EQ(exported.output, "Done!\n");
+    const Bytes written = readAll(project);
+    ASSERT_EQ(written.size(), 269u + 2 * 6);
+    EXPECT_EQ(written[265], 2);
+    EXPECT_EQ((Bytes{written.begin() + 269, written.end()}),
+              (Bytes{2, 0, 0, 0, 9, 9, 4, 0, 0, 0, 8, 8}));
+
+    // A folder whose free space cannot be told counts as full.
+    const ProgramRun failed = run({"export", session, folder.file("missing/gold.tlp")});
+    EXPECT_EQ(failed.exitStatus, 2);
+    EXPECT_EQ(failed.output, "");
+    EXPECT_EQ(failed.errors,
+              "You don't have enough space to save the project!\n"
+              "Choose another drive or free more space.\n");
+    EXPECT_EQ(run({"export", session}).exitStatus, 1);
+}
+
 }  // namespace
 }  // namespace trovelight

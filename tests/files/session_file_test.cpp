@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
 namespace trovelight {
@@ -137,15 +135,10 @@ TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
     ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
     const auto before = readAll(path);
 
-    rlimit original{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &original), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = original;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto problem = writeSession(path, sampleSession(CandidateSet::allPositions(9000), 9000));
-    ::setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, previousHandler);
+    const auto problem = [&] {
+        const testing::FileSizeLimit limit(4096);
+        return writeSession(path, sampleSession(CandidateSet::allPositions(9000), 9000));
+    }();
 
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("61 Disk full"), std::string::npos) << *problem;

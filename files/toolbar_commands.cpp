@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <filesystem>
+
+#include "app/messages.h"
+#include "mainwindow/main_window.h"
+
+namespace trovelight {
+
+void MainWindow::Toolbar_ButtonClick(const QString& key) {
+    if (key == QStringLiteral("Savegame")) {
+        savegameCommand();
+    }
+}
+
+// Chooses the savegame. The first choice of a run reads it and starts the search; a later one
+// only switches the file that the next searches read.
+void MainWindow::savegameCommand() {
+    const auto picked =
+        m_ui.openFile({std::string(messages::kOpenSavegameTitle), "All files (*.*)", "*.*"});
+    if (!picked || picked->path.empty()) {
+        return;
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(picked->path, error);
+    if (error) {
+        showFailure({SavegameFailure::Kind::FileSystem, fileErrorFromErrno(error.value())});
+        return;
+    }
+    if (size > static_cast<std::uintmax_t>(kLargestSavegame)) {
+        showFailure({SavegameFailure::Kind::TooLarge});
+        return;
+    }
+    const auto length = static_cast<std::int32_t>(size);
+    if (m_state.savegameLength != 0 && length != m_state.savegameLength &&
+        !confirm(length > m_state.savegameLength ? messages::kSelectedFileBigger
+                                                 : messages::kSelectedFileSmaller,
+                 MessageIcon::Information)) {
+        return;
+    }
+
+    const ScreenBefore before = screenNow();
+    const std::string pathBefore = m_state.savegamePath;
+    const std::int32_t lengthBefore = m_state.savegameLength;
+    showPanel(1, picked->shortName);
+    m_state.savegamePath = picked->path;
+    m_state.savegameLength = length;
+    if (m_state.searchRunning()) {
+        return;
+    }
+
+    enableSearchControls();
+    std::optional<BusyPointer> busy(std::in_place, m_ui);
+    repaint();
+    auto read = readWithProgress();
+    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+        m_state.savegamePath = pathBefore;
+        m_state.savegameLength = lengthBefore;
+        failCommand(*failure, before, busy);
+        return;
+    }
+    startSearch(m_state, std::get<Snapshot>(std::move(read)), progress());
+    showPanel(2, messages::countText(m_state.candidateOffsets.count()));
+    busy.reset();
+    inform(messages::kReadComplete);
+}
+
+}  // namespace trovelight
