@@ -1,2 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Copyright (c) 2026 The Trovelight developers
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+add_library(trovelight_gui_test_support STATIC support/scripted_ui_services.cpp)
+target_link_libraries(trovelight_gui_test_support PUBLIC trovelight_test_support trovelight_gui)
+target_compile_options(trovelight_gui_test_support PRIVATE ${TROVELIGHT_WARNINGS})
+
+add_executable(trovelight_gui_tests
+  mainwindow/gui_test_main.cpp
+  mainwindow/main_window_fixture.cpp
+  mainwindow/main_window_layout_test.cpp
+  mainwindow/main_window_search_test.cpp
+  mainwindow/main_window_value_test.cpp
+  mainwindow/main_window_failure_test.cpp
+)
+target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
+target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
+gtest_discover_tests(trovelight_gui_tests PROPERTIES LABELS gui)

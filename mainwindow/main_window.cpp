@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "mainwindow/main_window.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "search/value_entry.h"
+
+namespace trovelight {
+namespace {
+
+// The character a key delivers to the value box, as Windows delivers it, or none for a key that
+// delivers no character there: keys without text, Tab (the focus moves), Delete (it edits in
+// place) and Enter (the default button takes it).
+std::optional<char16_t> typedCharacter(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return std::nullopt;
+        default:
+            break;
+    }
+    // Control with a letter arrives as a control character: copy as 3, paste as 22.
+    if (event.modifiers().testFlag(Qt::ControlModifier) && event.key() >= Qt::Key_A &&
+        event.key() <= Qt::Key_Z) {
+        return static_cast<char16_t>(event.key() - Qt::Key_A + 1);
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return text.at(0).unicode();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SearchState& state, UiServices& ui, QWidget* parent)
+    : QWidget(parent), m_state(state), m_ui(ui) {
+    buildLayout();
+    connectHandlers();
+    selectStoredOptions();
+}
+
+std::array<MainWindow::OptionCode, 14> MainWindow::optionCodes() const {
+    return {{
+        {opt1Byte, &SearchState::dataSize, DataSize::kOneByte, &MainWindow::opt1Byte_Click},
+        {opt2Bytes, &SearchState::dataSize, DataSize::kTwoBytes, &MainWindow::opt2Bytes_Click},
+        {opt3Bytes, &SearchState::dataSize, DataSize::kThreeBytes, &MainWindow::opt3Bytes_Click},
+        {opt4Bytes, &SearchState::dataSize, DataSize::kFourBytes, &MainWindow::opt4Bytes_Click},
+        {optLessThan, &SearchState::comparisonType, ComparisonType::kLessThan,
+         &MainWindow::optLessThan_Click},
+        {optGreaterThan, &SearchState::comparisonType, ComparisonType::kGreaterThan,
+         &MainWindow::optGreaterThan_Click},
+        {optLessOrEqual, &SearchState::comparisonType, ComparisonType::kLessOrEqual,
+         &MainWindow::optLessOrEqual_Click},
+        {optGreaterOrEqual, &SearchState::comparisonType, ComparisonType::kGreaterOrEqual,
+         &MainWindow::optGreaterOrEqual_Click},
+        {optEqual, &SearchState::comparisonType, ComparisonType::kEqual,
+         &MainWindow::optEqual_Click},
+        {optNotEqual, &SearchState::comparisonType, ComparisonType::kNotEqual,
+         &MainWindow::optNotEqual_Click},
+        {optPreviousValue, &SearchState::compareTo, CompareTo::kPreviousValue,
+         &MainWindow::optPreviousValue_Click},
+        {optEnteredValue, &SearchState::compareTo, CompareTo::kEnteredValue,
+         &MainWindow::optEnteredValue_Click},
+        {optUnsigned, &SearchState::dataType, DataType::kUnsigned, &MainWindow::optUnsigned_Click},
+        {optSigned, &SearchState::dataType, DataType::kSigned, &MainWindow::optSigned_Click},
+    }};
+}
+
+void MainWindow::connectHandlers() {
+    // A button's click action runs whenever it becomes selected, by the user or by the program.
+    for (const OptionCode& option : optionCodes()) {
+        connect(option.button, &QRadioButton::toggled, this, [this, click = option.click](bool on) {
+            if (on) {
+                (this->*click)();
+            }
+        });
+    }
+    connect(cmdSearch, &QToolButton::clicked, this, &MainWindow::cmdSearch_Click);
+    connect(cmdReset, &QToolButton::clicked, this, &MainWindow::cmdReset_Click);
+    txtValue->installEventFilter(this);
+    lstAddress->viewport()->installEventFilter(this);
+}
+
+// Selects the buttons that show the settings, running their click actions even for a button
+// that is already selected by design. A code without a button selects nothing.
+void MainWindow::selectStoredOptions() {
+    for (const OptionCode& option : optionCodes()) {
+        if (m_state.*option.field != option.code) {
+            continue;
+        }
+        if (option.button->isChecked()) {
+            (this->*option.click)();
+        } else {
+            option.button->setChecked(true);
+        }
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtValue && event->type() == QEvent::KeyPress) {
+        const auto typed = typedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed) {
+            return false;
+        }
+        char16_t key = *typed;
+        txtValue_KeyPress(key);
+        if (key == *typed) {
+            return false;
+        }
+        if (key != 0) {
+            txtValue->insert(QString(QChar(key)));
+        }
+        return true;
+    }
+    if (watched == txtValue && event->type() == QEvent::FocusOut) {
+        // Focus that goes to another program or to the box's own menu has not left the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            txtValue_LostFocus();
+        }
+        return false;
+    }
+    if (watched == lstAddress->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lstAddress_Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Enter presses Search wherever the focus is, except on Reset, which Enter presses itself.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QToolButton* target = focusWidget() == cmdReset ? cmdReset : cmdSearch;
+        if (target->isEnabled()) {
+            target->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::optionClicked(const OptionButton* button) {
+    for (const OptionCode& option : optionCodes()) {
+        if (option.button == button) {
+            m_state.*option.field = option.code;
+        }
+    }
+    txtValue_LostFocus();
+}
+
+void MainWindow::opt1Byte_Click() {
+    optionClicked(opt1Byte);
+}
+void MainWindow::opt2Bytes_Click() {
+    optionClicked(opt2Bytes);
+}
+void MainWindow::opt3Bytes_Click() {
+    optionClicked(opt3Bytes);
+}
+void MainWindow::opt4Bytes_Click() {
+    optionClicked(opt4Bytes);
+}
+void MainWindow::optLessThan_Click() {
+    optionClicked(optLessThan);
+}
+void MainWindow::optGreaterThan_Click() {
+    optionClicked(optGreaterThan);
+}
+void MainWindow::optLessOrEqual_Click() {
+    optionClicked(optLessOrEqual);
+}
+void MainWindow::optGreaterOrEqual_Click() {
+    optionClicked(optGreaterOrEqual);
+}
+void MainWindow::optEqual_Click() {
+    optionClicked(optEqual);
+}
+void MainWindow::optNotEqual_Click() {
+    optionClicked(optNotEqual);
+}
+void MainWindow::optUnsigned_Click() {
+    optionClicked(optUnsigned);
+}
+void MainWindow::optSigned_Click() {
+    optionClicked(optSigned);
+}
+
+void MainWindow::optPreviousValue_Click() {
+    m_state.compareTo = CompareTo::kPreviousValue;
+    txtValue->setEnabled(false);
+    txtValue->hide();
+    shpValue->show();
+    txtValue_LostFocus();
+}
+
+void MainWindow::optEnteredValue_Click() {
+    m_state.compareTo = CompareTo::kEnteredValue;
+    txtValue->setEnabled(true);
+    shpValue->hide();
+    txtValue->show();
+    txtValue_LostFocus();
+}
+
+void MainWindow::lstAddress_Click() {
+    txtValue_LostFocus();
+}
+
+void MainWindow::txtValue_KeyPress(char16_t& key) {
+    key = filterValueKey(txtValue->text().toStdString(), key);
+}
+
+void MainWindow::txtValue_LostFocus() {
+    const CheckedValue checked =
+        checkValue(txtValue->text().toStdString(), m_state.dataSize, m_state.dataType);
+    if (checked.beep) {
+        m_ui.beep();
+    }
+    if (checked.changed) {
+        txtValue->setText(QString::fromStdString(checked.text));
+    }
+}
+
+std::vector<QWidget*> MainWindow::searchControls() const {
+    std::vector<QWidget*> controls;
+    for (const OptionCode& option : optionCodes()) {
+        controls.push_back(option.button);
+    }
+    controls.insert(controls.end(), {txtValue, cmdSearch, cmdReset});
+    return controls;
+}
+
+void MainWindow::enableSearchControls() {
+    for (QWidget* control : searchControls()) {
+        control->setEnabled(true);
+    }
+}
+
+// Size and signedness stay as chosen until the search starts afresh.
+void MainWindow::lockSizeAndType() {
+    for (const OptionCode& option : optionCodes()) {
+        if (option.field == &SearchState::dataSize && option.code != m_state.dataSize) {
+            option.button->setEnabled(false);
+        }
+    }
+    (m_state.dataType == DataType::kUnsigned ? optSigned : optUnsigned)->setEnabled(false);
+}
+
+MainWindow::ScreenBefore MainWindow::screenNow() const {
+    ScreenBefore before;
+    for (const QWidget* control : searchControls()) {
+        before.enabled.push_back(control->isEnabled());
+    }
+    for (int panel = 1; panel <= StatusPanels::kPanels; ++panel) {
+        before.panels.at(static_cast<std::size_t>(panel - 1)) = StatusBar->panelText(panel);
+    }
+    return before;
+}
+
+void MainWindow::restoreScreen(const ScreenBefore& before) {
+    const std::vector<QWidget*> controls = searchControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        controls[i]->setEnabled(before.enabled.at(i));
+    }
+    for (int panel = 1; panel <= StatusPanels::kPanels; ++panel) {
+        StatusBar->setPanelText(panel, before.panels.at(static_cast<std::size_t>(panel - 1)));
+    }
+}
+
+}  // namespace trovelight

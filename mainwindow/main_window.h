@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QString>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidget>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/search_state.h"
+#include "files/savegame_reader.h"
+#include "mainwindow/option_button.h"
+#include "mainwindow/status_panels.h"
+#include "platform/ui_services.h"
+#include "search/result_rows.h"
+#include "search/search_pass.h"
+
+namespace trovelight {
+
+// frmMain: the toolbar, the result list, the search options, the value box, Search and Reset.
+// Controls keep the names the program's documentation gives them, as members and as object
+// names.
+class MainWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    MainWindow(SearchState& state, UiServices& ui, QWidget* parent = nullptr);
+
+    // A toolbar button was clicked: its key decides the command, exactly as written.
+    void Toolbar_ButtonClick(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // What a command changes on screen before its read can fail, to be put back when it does.
+    struct ScreenBefore {
+        std::vector<bool> enabled;
+        std::array<QString, StatusPanels::kPanels> panels;
+    };
+
+    void buildLayout();
+    void buildToolbar();
+    void arrangeTabOrder();
+    void connectHandlers();
+    void selectStoredOptions();
+
+    void opt1Byte_Click();
+    void opt2Bytes_Click();
+    void opt3Bytes_Click();
+    void opt4Bytes_Click();
+    void optLessThan_Click();
+    void optGreaterThan_Click();
+    void optLessOrEqual_Click();
+    void optGreaterOrEqual_Click();
+    void optEqual_Click();
+    void optNotEqual_Click();
+    void optPreviousValue_Click();
+    void optEnteredValue_Click();
+    void optUnsigned_Click();
+    void optSigned_Click();
+    void lstAddress_Click();
+
+    // What each option button stands for: the field it sets and its code there.
+    struct OptionCode {
+        OptionButton* button;
+        std::int16_t SearchState::*field;
+        std::int16_t code;
+        void (MainWindow::*click)();
+    };
+    std::array<OptionCode, 14> optionCodes() const;
+    // Stores the button's code in its field, then checks the value against it.
+    void optionClicked(const OptionButton* button);
+
+    // Decides a typed character: 0 drops it, another code is inserted in its place.
+    void txtValue_KeyPress(char16_t& key);
+    void txtValue_LostFocus();
+
+    void cmdSearch_Click();
+    void cmdReset_Click();
+    // Starts the search afresh on the savegame; false, with everything as it was, when the
+    // file cannot be read.
+    bool Reset();
+    void savegameCommand();
+
+    // The fourteen option buttons, the value box and both command buttons, in the order they
+    // are enabled.
+    std::vector<QWidget*> searchControls() const;
+    void enableSearchControls();
+    void lockSizeAndType();
+    ScreenBefore screenNow() const;
+    void restoreScreen(const ScreenBefore& before);
+
+    std::variant<Snapshot, SavegameFailure> readWithProgress();
+    StatusReport progress();
+    // Ends a command whose read failed: the screen as it was, the normal pointer, the message.
+    void failCommand(const SavegameFailure& failure, const ScreenBefore& before,
+                     std::optional<BusyPointer>& busy);
+    void showFailure(const SavegameFailure& failure);
+    void inform(std::string_view text, MessageIcon icon = MessageIcon::Information);
+    bool confirm(std::string_view text, MessageIcon icon);
+    void showPanel(int panel, std::string_view text);
+    void showRows(const std::vector<ResultRow>& rows);
+    std::vector<ResultRow> rowsShown() const;
+
+    SearchState& m_state;
+    UiServices& m_ui;
+
+    QFrame* Toolbar = nullptr;
+    QGroupBox* frmAddresses = nullptr;
+    QTreeWidget* lstAddress = nullptr;
+    QGroupBox* frmDataSize = nullptr;
+    OptionButton* opt1Byte = nullptr;
+    OptionButton* opt2Bytes = nullptr;
+    OptionButton* opt3Bytes = nullptr;
+    OptionButton* opt4Bytes = nullptr;
+    QGroupBox* frmComparisonType = nullptr;
+    OptionButton* optLessThan = nullptr;
+    OptionButton* optGreaterThan = nullptr;
+    OptionButton* optLessOrEqual = nullptr;
+    OptionButton* optGreaterOrEqual = nullptr;
+    OptionButton* optEqual = nullptr;
+    OptionButton* optNotEqual = nullptr;
+    QGroupBox* frmCompareTo = nullptr;
+    OptionButton* optPreviousValue = nullptr;
+    OptionButton* optEnteredValue = nullptr;
+    QGroupBox* frmDataType = nullptr;
+    OptionButton* optUnsigned = nullptr;
+    OptionButton* optSigned = nullptr;
+    QGroupBox* frmValue = nullptr;
+    QLineEdit* txtValue = nullptr;
+    QFrame* shpValue = nullptr;
+    QToolButton* cmdSearch = nullptr;
+    QToolButton* cmdReset = nullptr;
+    StatusPanels* StatusBar = nullptr;
+};
+
+}  // namespace trovelight

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "mainwindow/main_window.h"
+
+namespace trovelight {
+namespace {
+
+// Places and sizes are designed in twips: 15 to a pixel at 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+
+int pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+constexpr double kDialogPointSize = 8.25;
+constexpr int kPictureSize = 32;
+constexpr int kSeparatorWidth = 8;
+
+// The dialog font of Windows, or the nearest sans face the system has.
+QFont dialogFont(bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kDialogPointSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Arial has the metrics of Liberation Sans, which is what a Linux system offers under that name.
+QFont arialBold() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kDialogPointSize);
+    font.setBold(true);
+    return font;
+}
+
+QImage picture(const QString& name) {
+    QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(name));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// The grey picture is the coloured one drained of colour, so the two always match.
+QImage greyPicture(QImage image) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return image;
+}
+
+// Grey while the mouse is elsewhere, coloured while it is over the button.
+QIcon toolbarIcon(const QString& name) {
+    const QImage coloured = picture(name);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(greyPicture(coloured)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(coloured), QIcon::Active);
+    return icon;
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
+                 const QFont& font) {
+    auto* box = place(new QGroupBox(caption, parent), name, geometry);
+    box->setFont(font);
+    return box;
+}
+
+OptionButton* option(QGroupBox* parent, const char* name, const QString& caption,
+                     const QRect& geometry) {
+    auto* button = place(new OptionButton(caption, parent), name, geometry);
+    button->setFont(arialBold());
+    button->setEnabled(false);
+    return button;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
+                           const QString& pictureName, const QRect& geometry) {
+    auto* button = place(new QToolButton(parent), name, geometry);
+    button->setText(caption);
+    button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName))));
+    button->setIconSize({kPictureSize, kPictureSize});
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setEnabled(false);
+    return button;
+}
+
+}  // namespace
+
+void MainWindow::buildLayout() {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Trovelight - [1.0]"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/search.svg")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(dialogFont(false));
+    setFixedSize(twipsRect(0, 0, 5340, 7365).size());
+
+    buildToolbar();
+
+    const QFont frameFont = dialogFont(true);
+    frmAddresses = frame(this, "frmAddresses", QStringLiteral("Addresses:"),
+                         twipsRect(90, 900, 5145, 3165), arialBold());
+    lstAddress = place(new QTreeWidget(frmAddresses), "lstAddress", twipsRect(90, 270, 4965, 2805));
+    lstAddress->setFont(arialBold());
+    lstAddress->setColumnCount(3);
+    lstAddress->setHeaderLabels({QStringLiteral("Address:"), QStringLiteral("Current Value:"),
+                                 QStringLiteral("Previous Value:")});
+    lstAddress->setColumnWidth(0, pixels(1650));
+    lstAddress->setColumnWidth(1, pixels(1600));
+    lstAddress->setColumnWidth(2, pixels(1600));
+    lstAddress->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lstAddress->header()->setSectionsMovable(false);
+    lstAddress->header()->setStretchLastSection(false);
+    lstAddress->setRootIsDecorated(false);
+    lstAddress->setUniformRowHeights(true);
+    lstAddress->setAllColumnsShowFocus(true);
+
+    frmDataSize = frame(this, "frmDataSize", QStringLiteral("Data Size:"),
+                        twipsRect(90, 4140, 1095, 2085), frameFont);
+    opt1Byte =
+        option(frmDataSize, "opt1Byte", QStringLiteral("1 Byte"), twipsRect(90, 360, 915, 195));
+    opt2Bytes =
+        option(frmDataSize, "opt2Bytes", QStringLiteral("2 Bytes"), twipsRect(90, 810, 915, 210));
+    opt3Bytes =
+        option(frmDataSize, "opt3Bytes", QStringLiteral("3 Bytes"), twipsRect(90, 1275, 915, 210));
+    opt4Bytes =
+        option(frmDataSize, "opt4Bytes", QStringLiteral("4 Bytes"), twipsRect(90, 1710, 915, 195));
+
+    frmComparisonType = frame(this, "frmComparisonType", QStringLiteral("Comparison Type:"),
+                              twipsRect(1260, 4140, 2175, 2085), frameFont);
+    optLessThan = option(frmComparisonType, "optLessThan", QStringLiteral("< (Less than)"),
+                         twipsRect(90, 360, 1995, 195));
+    optGreaterThan = option(frmComparisonType, "optGreaterThan", QStringLiteral("> (Greater than)"),
+                            twipsRect(90, 630, 1995, 195));
+    optLessOrEqual = option(frmComparisonType, "optLessOrEqual",
+                            QStringLiteral("<= (Less or equal)"), twipsRect(90, 900, 1995, 195));
+    optGreaterOrEqual =
+        option(frmComparisonType, "optGreaterOrEqual", QStringLiteral(">= (Greater or equal)"),
+               twipsRect(90, 1170, 1995, 195));
+    optEqual = option(frmComparisonType, "optEqual", QStringLiteral("= (Equal)"),
+                      twipsRect(90, 1440, 1995, 195));
+    optNotEqual = option(frmComparisonType, "optNotEqual", QStringLiteral("!= (Not Equal)"),
+                         twipsRect(90, 1710, 1995, 195));
+
+    frmCompareTo = frame(this, "frmCompareTo", QStringLiteral("Compare To:"),
+                         twipsRect(3510, 4140, 1725, 1005), frameFont);
+    optPreviousValue = option(frmCompareTo, "optPreviousValue", QStringLiteral("Previous value"),
+                              twipsRect(90, 360, 1545, 195));
+    optEnteredValue = option(frmCompareTo, "optEnteredValue", QStringLiteral("Entered value"),
+                             twipsRect(90, 630, 1545, 195));
+
+    frmDataType = frame(this, "frmDataType", QStringLiteral("Date Type:"),
+                        twipsRect(3510, 5220, 1725, 1005), frameFont);
+    optUnsigned = option(frmDataType, "optUnsigned", QStringLiteral("Unsigned (>=0)"),
+                         twipsRect(90, 360, 1545, 195));
+    optSigned = option(frmDataType, "optSigned", QStringLiteral("Signed (+ or -)"),
+                       twipsRect(90, 630, 1545, 195));
+
+    // The designed selections, until start-up selects the stored ones.
+    opt1Byte->setChecked(true);
+    optEqual->setChecked(true);
+    optEnteredValue->setChecked(true);
+    optUnsigned->setChecked(true);
+
+    frmValue = frame(this, "frmValue", QStringLiteral("Enter a value:"),
+                     twipsRect(90, 6300, 2895, 645), arialBold());
+    // The shape lies under the box: it is seen only while the box is hidden.
+    shpValue = place(new QFrame(frmValue), "shpValue", twipsRect(90, 270, 2715, 285));
+    shpValue->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette hatched = shpValue->palette();
+    hatched.setBrush(QPalette::Window, QBrush(hatched.color(QPalette::Mid), Qt::BDiagPattern));
+    shpValue->setPalette(hatched);
+    shpValue->setAutoFillBackground(true);
+    shpValue->hide();
+    txtValue = place(new QLineEdit(frmValue), "txtValue", twipsRect(90, 270, 2715, 285));
+    txtValue->setFont(arialBold());
+    txtValue->setEnabled(false);
+
+    cmdSearch = pictureButton(this, "cmdSearch", QStringLiteral("&Search"),
+                              QStringLiteral("search"), twipsRect(3060, 6300, 1275, 735));
+    cmdReset = pictureButton(this, "cmdReset", QStringLiteral("&Reset"), QStringLiteral("reset"),
+                             twipsRect(4410, 6300, 825, 735));
+
+    StatusBar = place(new StatusPanels(this), "StatusBar", twipsRect(0, 7080, 5340, 285));
+
+    arrangeTabOrder();
+}
+
+void MainWindow::buildToolbar() {
+    Toolbar = place(new QFrame(this), "Toolbar", twipsRect(0, 0, 5340, 810));
+    auto* row = new QHBoxLayout(Toolbar);
+    row->setContentsMargins(0, 1, 0, 1);
+    row->setSpacing(0);
+    struct Button {
+        const char* key;
+        const char* caption;
+        const char* picture;
+    };
+    // A null key stands for a separator.
+    constexpr std::array kButtons{
+        Button{"Savegame", "Savegame &File", "savegame"},
+        Button{"Options", "&Options", "options"},
+        Button{nullptr, nullptr, nullptr},
+        Button{"Help", "&Help", "help"},
+        Button{nullptr, nullptr, nullptr},
+        Button{"About", "&About", "about"},
+    };
+    const QSize buttonSize = twipsRect(0, 0, 1245, 780).size();
+    for (const Button& button : kButtons) {
+        if (button.key == nullptr) {
+            auto* separator = new QFrame(Toolbar);
+            separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            separator->setFixedSize(kSeparatorWidth, buttonSize.height());
+            row->addWidget(separator);
+            continue;
+        }
+        auto* toolButton = new QToolButton(Toolbar);
+        const QString key = QString::fromLatin1(button.key);
+        toolButton->setObjectName(key);
+        toolButton->setText(QString::fromLatin1(button.caption));
+        toolButton->setIcon(toolbarIcon(QString::fromLatin1(button.picture)));
+        toolButton->setIconSize({kPictureSize, kPictureSize});
+        toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        toolButton->setAutoRaise(true);
+        toolButton->setFocusPolicy(Qt::NoFocus);
+        toolButton->setFixedSize(buttonSize);
+        connect(toolButton, &QToolButton::clicked, this, [this, key] { Toolbar_ButtonClick(key); });
+        row->addWidget(toolButton);
+    }
+    row->addStretch();
+}
+
+void MainWindow::arrangeTabOrder() {
+    const std::array<QWidget*, 18> order{
+        lstAddress,  opt1Byte,         opt2Bytes,       opt3Bytes,         opt4Bytes,
+        optLessThan, optGreaterThan,   optLessOrEqual,  optGreaterOrEqual, optEqual,
+        optNotEqual, optPreviousValue, optEnteredValue, optUnsigned,       optSigned,
+        cmdSearch,   cmdReset,         txtValue,
+    };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+}  // namespace trovelight

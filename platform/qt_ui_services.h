@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "platform/ui_services.h"
+
+namespace trovelight {
+
+// The desktop's own message boxes, file dialog, beep and pointer.
+class QtUiServices final : public UiServices {
+public:
+    // Dialogs are shown over `owner` once it is set; before that they have no owner.
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    MessageAnswer showMessage(const MessageRequest& request) override;
+    std::optional<PickedFile> openFile(const OpenFileRequest& request) override;
+    void beep() override;
+
+protected:
+    void showBusyPointer() override;
+    void restorePointer() override;
+
+private:
+    QPointer<QWidget> m_owner;
+    // The dialog offers the file chosen last as its starting point.
+    QString m_lastPath;
+};
+
+}  // namespace trovelight

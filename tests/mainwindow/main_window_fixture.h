@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/search_state.h"
+#include "mainwindow/main_window.h"
+#include "support/scripted_ui_services.h"
+#include "support/temporary_folder.h"
+
+namespace trovelight::testing {
+
+// The real main window on the offscreen display, with scripted message boxes and file picks.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { openWindow(); }
+
+    // A new window over `state` as it stands, as at program start.
+    void openWindow();
+
+    template <typename Widget = QWidget>
+    Widget* control(const char* name) const {
+        auto* widget = m_window->findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+        }
+        return widget;
+    }
+    MainWindow& window() const { return *m_window; }
+
+    QString panel(int number) const;
+    std::vector<std::array<QString, 3>> listedRows() const;
+    bool enabled(const char* name) const { return control(name)->isEnabled(); }
+
+    std::string writeSavegame(const std::vector<std::uint8_t>& bytes,
+                              const std::string& name = "game.sav") const {
+        return folder.write(name, bytes);
+    }
+    // Chooses a savegame with the toolbar's Savegame button.
+    void pickSavegame(const std::string& path);
+    // Clicks with the mouse, as a user does.
+    void click(const char* name) const;
+    void search() const { click("cmdSearch"); }
+
+    SearchState state;
+    ScriptedUiServices ui;
+    TemporaryFolder folder;
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
+
+// The names of the fourteen option buttons, the value box and the two command buttons.
+inline constexpr std::array<const char*, 17> kSearchControls{
+    "opt1Byte",         "opt2Bytes",       "opt3Bytes",         "opt4Bytes", "optLessThan",
+    "optGreaterThan",   "optLessOrEqual",  "optGreaterOrEqual", "optEqual",  "optNotEqual",
+    "optPreviousValue", "optEnteredValue", "optUnsigned",       "optSigned", "txtValue",
+    "cmdSearch",        "cmdReset",
+};
+
+// `length` bytes that count up, wrapping at 256.
+std::vector<std::uint8_t> countingBytes(std::size_t length);
+
+}  // namespace trovelight::testing
