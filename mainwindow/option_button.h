@@ -12,7 +12,7 @@ class OptionButton final : public QRadioButton {
     Q_OBJECT
 
 public:
-    using QRadioButton::QRadioButton;
+    OptionButton(const QString& caption, QWidget* parent);
 
 protected:
     bool hitButton(const QPoint& position) const override;

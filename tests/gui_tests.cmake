@@ -17,3 +17,8 @@ add_executable(trovelight_gui_tests
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
 gtest_discover_tests(trovelight_gui_tests PROPERTIES LABELS gui)
+
+# Not a test: shows the window in the middle of a search for scripts/screenshot.
+add_executable(trovelight_screenshot mainwindow/screenshot_tour.cpp)
+target_link_libraries(trovelight_screenshot PRIVATE trovelight_gui_test_support Qt6::Test)
+target_compile_options(trovelight_screenshot PRIVATE ${TROVELIGHT_WARNINGS})

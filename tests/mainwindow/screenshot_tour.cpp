@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+//
+// Shows the real main window in the middle of a search and saves a picture of it, as the X
+// server shows it. Usage: trovelight_screenshot OUTPUT.png (run it under an X server such as
+// xvfb-run; scripts/screenshot does).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <iostream>
+#include <random>
+
+#include "mainwindow/main_window.h"
+#include "support/scripted_ui_services.h"
+#include "support/temporary_folder.h"
+
+namespace {
+
+using trovelight::MainWindow;
+
+void click(const MainWindow& window, const char* name) {
+    QTest::mouseClick(window.findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: trovelight_screenshot OUTPUT.png\n";
+        return 1;
+    }
+    const trovelight::testing::TemporaryFolder folder;
+    trovelight::SearchState state;
+    trovelight::testing::ScriptedUiServices ui;
+    MainWindow window(state, ui);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::cerr << "trovelight_screenshot: the window was never shown\n";
+        return 1;
+    }
+
+    // A savegame with the gold at 150; the player then earns 25 gold and moves around a little.
+    std::mt19937 random(2026);
+    std::vector<std::uint8_t> bytes(8192);
+    for (std::uint8_t& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random() % 256);
+    }
+    constexpr std::size_t kGold = 0x0A3C;
+    bytes[kGold] = 150;
+    ui.pickNext(folder.write("adventure.sav", bytes));
+    click(window, "Savegame");
+    bytes[kGold] = 175;
+    for (int changed = 0; changed < 60; ++changed) {
+        bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random() % 256);
+    }
+    folder.write("adventure.sav", bytes);
+    click(window, "optPreviousValue");
+    click(window, "optGreaterThan");
+    click(window, "cmdSearch");
+
+    // The next step the user would take: compare with the gold now shown in the game.
+    click(window, "optEqual");
+    click(window, "optEnteredValue");
+    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtValue")), "175");
+
+    QTest::qWait(200);
+    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
+        std::cerr << "trovelight_screenshot: cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
