@@ -194,7 +194,7 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
             candidates = CandidateSet::allPositions(extent);
             break;
         case Form::Bitmap: {
-            std::vector<std::uint64_t> words(in.checkedCount(wordsForPositions(extent), 8));
+            BitmapWords words(in.checkedCount(wordsForPositions(extent), 8));
             for (auto& word : words) {
                 word = in.number<std::uint64_t>();
             }

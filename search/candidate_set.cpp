@@ -27,10 +27,14 @@ CandidateSet CandidateSet::fromPositions(std::vector<std::int32_t> positions) {
     return set;
 }
 
-CandidateSet CandidateSet::fromBitmap(std::vector<std::uint64_t> words, std::int32_t extent) {
+CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent) {
     const std::int64_t count = std::accumulate(
         words.begin(), words.end(), std::int64_t{0},
         [](std::int64_t sum, std::uint64_t word) { return sum + std::popcount(word); });
+    return fromBitmap(std::move(words), extent, count);
+}
+
+CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent, std::int64_t count) {
     // An array costs 4 bytes a candidate, the bitmap 1 bit a position: keep the smaller.
     if (count * 32 < extent) {
         std::vector<std::int32_t> positions;

@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "search/large_buffer.h"
+
 namespace trovelight {
+
+// One bit per position: bit i of word w stands for position 64 * w + i + 1.
+using BitmapWords = std::vector<std::uint64_t, LargeAllocator<std::uint64_t>>;
 
 // The positions (counted from 1) still in the running, ascending, held in the cheapest form
 // that fits: a fresh search over N positions stores nothing, a dense set is a bitmap of one bit
@@ -23,22 +28,23 @@ public:
     static CandidateSet allPositions(std::int32_t length);
     // `positions` must be strictly ascending and at least 1.
     static CandidateSet fromPositions(std::vector<std::int32_t> positions);
-    // Bit i of word w stands for position 64 * w + i + 1; bits at or beyond `extent` must be
-    // clear. The set keeps the bitmap or turns it into an array, whichever is smaller.
-    static CandidateSet fromBitmap(std::vector<std::uint64_t> words, std::int32_t extent);
+    // Bits at or beyond `extent` must be clear. The set keeps the bitmap or turns it into an
+    // array, whichever is smaller. `count` saves counting the bits when the caller knows it.
+    static CandidateSet fromBitmap(BitmapWords words, std::int32_t extent);
+    static CandidateSet fromBitmap(BitmapWords words, std::int32_t extent, std::int64_t count);
 
     Form form() const { return m_form; }
     std::int32_t count() const { return m_count; }
     bool empty() const { return m_count == 0; }
     // Positions 1 .. extent() may be candidates (the bitmap's or the range's length).
     std::int32_t extent() const { return m_extent; }
-    const std::vector<std::uint64_t>& words() const { return m_words; }
+    const BitmapWords& words() const { return m_words; }
     const std::vector<std::int32_t>& sortedPositions() const { return m_positions; }
     std::int32_t lastPosition() const;
     std::size_t storageBytes() const;
 
     // Hand the storage over to a pass that narrows it in place.
-    std::vector<std::uint64_t> takeWords() && { return std::move(m_words); }
+    BitmapWords takeWords() && { return std::move(m_words); }
     std::vector<std::int32_t> takePositions() && { return std::move(m_positions); }
 
     template <typename Visit>
@@ -77,7 +83,7 @@ private:
     Form m_form = Form::Empty;
     std::int32_t m_count = 0;
     std::int32_t m_extent = 0;
-    std::vector<std::uint64_t> m_words;
+    BitmapWords m_words;
     std::vector<std::int32_t> m_positions;
 };
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "search/large_buffer.h"
+
 namespace trovelight {
 
 Snapshot::Builder::Builder(std::int32_t length)
-    : m_bytes(std::make_shared_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length) +
-                                                             kPadding)),
+    : m_bytes(
+          static_cast<std::uint8_t*>(allocateLarge(static_cast<std::size_t>(length) + kPadding)),
+          freeLarge),
       m_length(static_cast<std::size_t>(length)) {
     std::memset(m_bytes.get() + m_length, 0, kPadding);
 }

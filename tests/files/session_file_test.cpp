@@ -48,7 +48,7 @@ Session roundTrip(const Session& session, const TemporaryFolder& folder) {
 
 TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
     const TemporaryFolder folder;
-    std::vector<std::uint64_t> dense(16, 0xF0F0F0F0F0F0F0F0);
+    BitmapWords dense(16, 0xF0F0F0F0F0F0F0F0);
     dense.back() &= (std::uint64_t{1} << (1000 - 15 * 64)) - 1;
     for (CandidateSet candidates :
          {CandidateSet::allPositions(1000), CandidateSet::fromBitmap(dense, 1000),

@@ -30,7 +30,7 @@ TEST(CandidateSet, EmptyMeansNoSearchIsRunning) {
 }
 
 TEST(CandidateSet, ABitmapListsItsPositionsInOrderAcrossWords) {
-    std::vector<std::uint64_t> words(2, ~std::uint64_t{0});
+    BitmapWords words(2, ~std::uint64_t{0});
     words[1] = 0b101;  // positions 65 and 67
     const CandidateSet set = CandidateSet::fromBitmap(words, 70);
     ASSERT_EQ(set.form(), CandidateSet::Form::Bitmap);
@@ -44,7 +44,7 @@ TEST(CandidateSet, ABitmapListsItsPositionsInOrderAcrossWords) {
 }
 
 TEST(CandidateSet, ASparseBitmapBecomesASortedArray) {
-    std::vector<std::uint64_t> words(100, 0);
+    BitmapWords words(100, 0);
     words[3] = std::uint64_t{1} << 5;    // position 198
     words[99] = std::uint64_t{1} << 63;  // position 6400
     const CandidateSet set = CandidateSet::fromBitmap(words, 6400);
@@ -54,7 +54,7 @@ TEST(CandidateSet, ASparseBitmapBecomesASortedArray) {
 }
 
 TEST(CandidateSet, TheFormDoesNotChangeEquality) {
-    std::vector<std::uint64_t> words{0b1111};
+    BitmapWords words{0b1111};
     EXPECT_EQ(CandidateSet::fromBitmap(words, 4), CandidateSet::allPositions(4));
     EXPECT_EQ(CandidateSet::fromPositions({1, 2, 3, 4}), CandidateSet::allPositions(4));
 }

@@ -51,7 +51,7 @@ CandidateSet inForm(CandidateSet::Form form, const Positions& positions, std::in
         case CandidateSet::Form::AllPositions:
             return CandidateSet::allPositions(length);
         case CandidateSet::Form::Bitmap: {
-            std::vector<std::uint64_t> words(wordsForPositions(length));
+            BitmapWords words(wordsForPositions(length), 0);
             for (const std::int32_t p : positions) {
                 words[static_cast<std::size_t>(p - 1) / 64] |= std::uint64_t{1} << ((p - 1) % 64);
             }

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <utility>
+
+namespace trovelight {
+
+// Memory for the big buffers of a search (a read of the savegame, the bitmap of candidates).
+// Large blocks are placed on huge-page boundaries and offered to the kernel as huge pages:
+// touching a gigabyte then costs hundreds of page faults instead of a quarter of a million.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* block) noexcept;
+
+// An allocator over allocateLarge that leaves new elements uninitialised, so that sizing a
+// buffer that is about to be overwritten costs nothing.
+template <typename T>
+struct LargeAllocator {
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <typename U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t) noexcept { freeLarge(block); }
+
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+}  // namespace trovelight

@@ -1,0 +1,565 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+//
+// The comparison of a pass, written once and compiled once per instruction set: each file that
+// includes this header gets its own copy (everything here has internal linkage) built with that
+// file's compiler options, and narrowing.cpp picks the best copy the processor can run.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__AVX2__) || defined(__AVX512BW__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "search/narrowing.h"
+
+namespace trovelight {
+namespace {
+
+// A first pass compares every position of the file, so it must stream both reads at the speed
+// of memory. It works on blocks of 64 positions: vector compares of the bytes give one bit per
+// byte (equal, below), and a value of several bytes is compared like a word in a dictionary,
+// most significant byte first, by shifting and combining those bit masks. Where few
+// candidates remain, each is compared on its own instead.
+
+constexpr int kWordBits = CandidateSet::kWordBits;
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+// ---- One value at a time ----
+
+template <int Width>
+using Lane = std::conditional_t<Width == 1, std::uint8_t,
+                                std::conditional_t<Width == 2, std::uint16_t, std::uint32_t>>;
+
+// The value's bit pattern with its top bit flipped when signed, which orders signed values
+// among unsigned patterns. Bytes past the end of the file are the snapshot's zero padding.
+template <int Width, bool Signed>
+inline Lane<Width> patternAt(const std::uint8_t* bytes) {
+    std::uint32_t pattern = 0;
+    for (int k = 0; k < Width; ++k) {
+        pattern |= std::uint32_t{bytes[k]} << (8 * k);
+    }
+    if constexpr (Signed) {
+        pattern ^= std::uint32_t{1} << (8 * Width - 1);
+    }
+    return static_cast<Lane<Width>>(pattern);
+}
+
+// ---- 64 bytes at a time ----
+
+enum class ByteTest { Equal, Below, BelowSigned };
+
+#if defined(__AVX512BW__)
+template <ByteTest Test>
+inline std::uint64_t testBytes(__m512i a, __m512i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm512_cmpeq_epi8_mask(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm512_cmplt_epi8_mask(a, b);
+    } else {
+        return _mm512_cmplt_epu8_mask(a, b);
+    }
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_set1_epi8(static_cast<char>(b)));
+}
+#elif defined(__AVX2__)
+template <ByteTest Test>
+inline __m256i testBytes(__m256i a, __m256i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm256_cmpeq_epi8(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm256_cmpgt_epi8(b, a);
+    } else {
+        const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+        return _mm256_cmpgt_epi8(_mm256_xor_si256(b, flip), _mm256_xor_si256(a, flip));
+    }
+}
+
+inline __m256i load32(const std::uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+inline std::uint64_t maskOf(__m256i low, __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    return maskOf(testBytes<Test>(load32(a), load32(b)),
+                  testBytes<Test>(load32(a + 32), load32(b + 32)));
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    const __m256i splat = _mm256_set1_epi8(static_cast<char>(b));
+    return maskOf(testBytes<Test>(load32(a), splat), testBytes<Test>(load32(a + 32), splat));
+}
+#elif defined(__SSE2__)
+template <ByteTest Test>
+inline __m128i testBytes(__m128i a, __m128i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm_cmpeq_epi8(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm_cmpgt_epi8(b, a);
+    } else {
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        return _mm_cmpgt_epi8(_mm_xor_si128(b, flip), _mm_xor_si128(a, flip));
+    }
+}
+
+inline __m128i load16(const std::uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline std::uint64_t maskOf(__m128i tested, int part) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(tested)))
+           << (16 * part);
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), load16(b + 16 * part)), part);
+    }
+    return bits;
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    const __m128i splat = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), splat), part);
+    }
+    return bits;
+}
+#else
+template <ByteTest Test>
+inline bool testByte(std::uint8_t a, std::uint8_t b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return a == b;
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return static_cast<std::int8_t>(a) < static_cast<std::int8_t>(b);
+    } else {
+        return a < b;
+    }
+}
+
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kWordBits; ++i) {
+        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b[i])) << i;
+    }
+    return bits;
+}
+
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kWordBits; ++i) {
+        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b)) << i;
+    }
+    return bits;
+}
+#endif
+
+// Per byte of a value (index 0 the least significant): which bytes of a block equal, or lie
+// below, the reference's byte of that index.
+template <int Width>
+struct ValueMasks {
+    std::array<std::uint64_t, Width> equal{};
+    std::array<std::uint64_t, Width> below{};
+};
+
+// Bit i of the result is the bit i + k of the block and the block after it.
+inline std::uint64_t shifted(std::uint64_t here, std::uint64_t next, int k) {
+    return k == 0 ? here : (here >> k) | (next << (kWordBits - k));
+}
+
+template <int Width>
+std::uint64_t valuesEqual(const ValueMasks<Width>& here, const ValueMasks<Width>& next) {
+    std::uint64_t equal = kAll;
+    for (int k = 0; k < Width; ++k) {
+        equal &= shifted(here.equal[k], next.equal[k], k);
+    }
+    return equal;
+}
+
+template <int Width>
+std::uint64_t valuesBelow(const ValueMasks<Width>& here, const ValueMasks<Width>& next) {
+    std::uint64_t below = here.below[0];
+    for (int k = 1; k < Width; ++k) {
+        below = shifted(here.below[k], next.below[k], k) |
+                (shifted(here.equal[k], next.equal[k], k) & below);
+    }
+    return below;
+}
+
+// ---- The rules ----
+
+enum class Comparison { Less, Greater, LessOrEqual, GreaterOrEqual, Equal, NotEqual };
+
+template <Comparison Op>
+constexpr bool kOrders = Op != Comparison::Equal&& Op != Comparison::NotEqual;
+
+template <Comparison Op, typename Value>
+inline bool compare(Value current, Value reference) {
+    switch (Op) {
+        case Comparison::Less:
+            return current < reference;
+        case Comparison::Greater:
+            return current > reference;
+        case Comparison::LessOrEqual:
+            return current <= reference;
+        case Comparison::GreaterOrEqual:
+            return current >= reference;
+        case Comparison::Equal:
+            return current == reference;
+        case Comparison::NotEqual:
+            return current != reference;
+    }
+    return false;
+}
+
+template <Comparison Op>
+inline std::uint64_t combine(std::uint64_t below, std::uint64_t equal) {
+    switch (Op) {
+        case Comparison::Less:
+            return below;
+        case Comparison::Greater:
+            return ~(below | equal);
+        case Comparison::LessOrEqual:
+            return below | equal;
+        case Comparison::GreaterOrEqual:
+            return ~below;
+        case Comparison::Equal:
+            return equal;
+        case Comparison::NotEqual:
+            return ~equal;
+    }
+    return 0;
+}
+
+// Compares with the value at the same position of the previous read.
+template <int Width, bool Signed, Comparison Op>
+struct PreviousRule {
+    using Masks = ValueMasks<Width>;
+
+    bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
+        return compare<Op>(patternAt<Width, Signed>(now), patternAt<Width, Signed>(before));
+    }
+    Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
+        Masks masks;
+        masks.equal.fill(byteMask<ByteTest::Equal>(now, before));
+        if constexpr (kOrders<Op>) {
+            if constexpr (Width > 1) {
+                masks.below.fill(byteMask<ByteTest::Below>(now, before));
+            }
+            masks.below[Width - 1] =
+                byteMask < Signed ? ByteTest::BelowSigned : ByteTest::Below > (now, before);
+        }
+        return masks;
+    }
+    std::uint64_t kept(const Masks& here, const Masks& next) const {
+        const std::uint64_t equal = valuesEqual(here, next);
+        return combine<Op>(kOrders<Op> ? valuesBelow(here, next) : 0, equal);
+    }
+};
+
+template <int Width, bool Signed>
+ValueMasks<Width> constantMasks(const std::uint8_t* now, std::uint32_t pattern) {
+    ValueMasks<Width> masks;
+    for (int k = 0; k < Width; ++k) {
+        const auto byte = static_cast<std::uint8_t>(pattern >> (8 * k));
+        masks.equal[k] = byteMask<ByteTest::Equal>(now, byte);
+        masks.below[k] = Signed && k == Width - 1 ? byteMask<ByteTest::BelowSigned>(now, byte)
+                                                  : byteMask<ByteTest::Below>(now, byte);
+    }
+    return masks;
+}
+
+// Compares with an entered number, rewritten as: keep a value inside lowest .. highest (or
+// outside it), both bounds values of this width.
+template <int Width, bool Signed>
+struct EnteredRule {
+    std::int64_t lowest;
+    std::int64_t highest;
+    bool outside;
+    bool boundedBelow;
+    bool boundedAbove;
+
+    struct Masks {
+        ValueMasks<Width> low;
+        ValueMasks<Width> high;
+    };
+
+    // One value only: equality with it says all.
+    bool single() const { return boundedBelow && boundedAbove && lowest == highest; }
+
+    bool keeps(const std::uint8_t* now, const std::uint8_t*) const {
+        const std::int64_t value =
+            static_cast<std::int64_t>(patternAt<Width, Signed>(now)) - (Signed ? kHalf : 0);
+        return (lowest <= value && value <= highest) != outside;
+    }
+    Masks masks(const std::uint8_t* now, const std::uint8_t*) const {
+        Masks masks;
+        if (boundedBelow) {
+            masks.low = constantMasks<Width, Signed>(now, static_cast<std::uint32_t>(lowest));
+        }
+        if (boundedAbove && !single()) {
+            masks.high = constantMasks<Width, Signed>(now, static_cast<std::uint32_t>(highest));
+        }
+        return masks;
+    }
+    std::uint64_t kept(const Masks& here, const Masks& next) const {
+        std::uint64_t inside = kAll;
+        if (single()) {
+            inside = valuesEqual(here.low, next.low);
+        } else {
+            if (boundedBelow) {
+                inside &= ~valuesBelow(here.low, next.low);
+            }
+            if (boundedAbove) {
+                inside &= valuesBelow(here.high, next.high) | valuesEqual(here.high, next.high);
+            }
+        }
+        return outside ? ~inside : inside;
+    }
+
+    static constexpr std::int64_t kHalf = std::int64_t{1} << (8 * Width - 1);
+};
+
+struct KeepEverything {
+    struct Masks {};
+    bool keeps(const std::uint8_t*, const std::uint8_t*) const { return true; }
+    Masks masks(const std::uint8_t*, const std::uint8_t*) const { return {}; }
+    std::uint64_t kept(const Masks&, const Masks&) const { return kAll; }
+};
+
+// ---- The pass over the candidates ----
+
+// Reads 64 bytes from `at`, or copies what the buffer still holds into `spare` when the block
+// runs past its end.
+inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
+                                   std::uint8_t (&spare)[kWordBits]) {
+    const std::size_t readable = static_cast<std::size_t>(snapshot.length()) + Snapshot::kPadding;
+    if (offset + kWordBits <= readable) {
+        return snapshot.data() + offset;
+    }
+    std::memset(spare, 0, sizeof spare);
+    if (offset < readable) {
+        std::memcpy(spare, snapshot.data() + offset, readable - offset);
+    }
+    return spare;
+}
+
+template <int Width, typename Rule>
+CandidateSet narrowWith(CandidateSet candidates, const Snapshot& current, const Snapshot& previous,
+                        std::int32_t limit, const Rule& rule) {
+    using Form = CandidateSet::Form;
+    const std::uint8_t* now = current.data();
+    const std::uint8_t* before = previous.data();
+    if (candidates.form() == Form::Sorted) {
+        std::vector<std::int32_t> positions = std::move(candidates).takePositions();
+        const auto dropped = std::ranges::remove_if(positions, [&](std::int32_t position) {
+            const auto at = static_cast<std::size_t>(position - 1);
+            return position > limit || !rule.keeps(now + at, before + at);
+        });
+        positions.erase(dropped.begin(), dropped.end());
+        return CandidateSet::fromPositions(std::move(positions));
+    }
+    const bool allPositions = candidates.form() == Form::AllPositions;
+    BitmapWords words = allPositions ? BitmapWords() : std::move(candidates).takeWords();
+    // A new bitmap is left uninitialised here: every word is written below.
+    words.resize(wordsForPositions(limit));
+    const int tail = limit % kWordBits;
+    const std::uint64_t lastWord = tail == 0 ? kAll : (std::uint64_t{1} << tail) - 1;
+
+    using Masks = typename Rule::Masks;
+    auto masksOf = [&](std::size_t block) {
+        std::uint8_t spareNow[kWordBits];
+        std::uint8_t spareBefore[kWordBits];
+        const std::size_t offset = block * kWordBits;
+        return rule.masks(blockAt(current, offset, spareNow),
+                          blockAt(previous, offset, spareBefore));
+    };
+    constexpr int kFewCandidates = 6;
+    Masks here{};
+    std::size_t hereBlock = words.size();  // none yet
+    std::int64_t count = 0;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::uint64_t word =
+            (allPositions ? kAll : words[w]) & (w + 1 == words.size() ? lastWord : kAll);
+        const std::size_t offset = w * kWordBits;
+        if (std::popcount(word) > kFewCandidates) {
+            if (hereBlock != w) {
+                here = masksOf(w);
+            }
+            // A value of several bytes also needs the first bytes of the next block.
+            const Masks next = Width > 1 ? masksOf(w + 1) : Masks{};
+            words[w] = word & rule.kept(here, next);
+            here = next;
+            hereBlock = Width > 1 ? w + 1 : words.size();
+        } else {
+            std::uint64_t kept = 0;
+            for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) {
+                const int i = std::countr_zero(bits);
+                kept |=
+                    static_cast<std::uint64_t>(rule.keeps(now + offset + i, before + offset + i))
+                    << i;
+            }
+            words[w] = kept;
+        }
+        count += std::popcount(words[w]);
+    }
+    return CandidateSet::fromBitmap(std::move(words), limit, count);
+}
+
+// Every whole value of 1 to 4 bytes lies well inside +-2^40: an entered number clamped to that
+// range, then rewritten on whole numbers, keeps every outcome of the comparison.
+constexpr double kClamp = 0x1p40;
+
+// The values that pass a comparison with the entered number: lowest .. highest, or outside.
+struct KeptValues {
+    std::int64_t lowest = 1;
+    std::int64_t highest = 0;  // empty
+    bool outside = false;
+};
+
+KeptValues keptValues(std::int16_t comparisonType, double entered) {
+    constexpr std::int64_t kBelowAll = -(std::int64_t{1} << 41);
+    constexpr std::int64_t kAboveAll = std::int64_t{1} << 41;
+    if (std::isnan(entered)) {
+        return {1, 0, comparisonType == 5};
+    }
+    const double r = std::clamp(entered, -kClamp, kClamp);
+    const auto floorR = static_cast<std::int64_t>(std::floor(r));
+    const auto ceilR = static_cast<std::int64_t>(std::ceil(r));
+    const bool whole = floorR == ceilR;
+    switch (comparisonType) {
+        case 0:
+            return {kBelowAll, ceilR - 1, false};
+        case 1:
+            return {floorR + 1, kAboveAll, false};
+        case 2:
+            return {kBelowAll, floorR, false};
+        case 3:
+            return {ceilR, kAboveAll, false};
+        case 4:
+            return whole ? KeptValues{floorR, floorR, false} : KeptValues{};
+        case 5:
+            return whole ? KeptValues{floorR, floorR, true} : KeptValues{1, 0, true};
+        default:
+            return {};
+    }
+}
+
+template <int Width, bool Signed>
+CandidateSet narrowBySize(CandidateSet candidates, const Snapshot& current,
+                          const Snapshot& previous, std::int32_t limit,
+                          const PassCriteria& criteria) {
+    auto narrow = [&](const auto& rule) {
+        return narrowWith<Width>(std::move(candidates), current, previous, limit, rule);
+    };
+    if (criteria.compareTo == 1) {
+        const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
+        const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;
+        const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
+        const std::int64_t lowest = std::max(values.lowest, lowestValue);
+        const std::int64_t highest = std::min(values.highest, highestValue);
+        if (lowest > highest) {
+            // No value of this width lies inside: every value is kept, or none.
+            return values.outside ? narrow(KeepEverything{}) : CandidateSet();
+        }
+        return narrow(EnteredRule<Width, Signed>{lowest, highest, values.outside,
+                                                 lowest > lowestValue, highest < highestValue});
+    }
+    switch (criteria.comparisonType) {
+        case 0:
+            return narrow(PreviousRule<Width, Signed, Comparison::Less>{});
+        case 1:
+            return narrow(PreviousRule<Width, Signed, Comparison::Greater>{});
+        case 2:
+            return narrow(PreviousRule<Width, Signed, Comparison::LessOrEqual>{});
+        case 3:
+            return narrow(PreviousRule<Width, Signed, Comparison::GreaterOrEqual>{});
+        case 4:
+            return narrow(PreviousRule<Width, Signed, Comparison::Equal>{});
+        case 5:
+            return narrow(PreviousRule<Width, Signed, Comparison::NotEqual>{});
+        default:
+            return {};
+    }
+}
+
+template <bool Signed>
+CandidateSet narrowBySign(CandidateSet candidates, const Snapshot& current,
+                          const Snapshot& previous, std::int32_t limit,
+                          const PassCriteria& criteria) {
+    switch (criteria.dataSize) {
+        case 2:
+            return narrowBySize<2, Signed>(std::move(candidates), current, previous, limit,
+                                           criteria);
+        case 3:
+            return narrowBySize<3, Signed>(std::move(candidates), current, previous, limit,
+                                           criteria);
+        case 4:
+            return narrowBySize<4, Signed>(std::move(candidates), current, previous, limit,
+                                           criteria);
+        default:
+            return narrowBySize<1, Signed>(std::move(candidates), current, previous, limit,
+                                           criteria);
+    }
+}
+
+// Any size other than 1 to 4 reads every value as 0: one comparison of 0 decides for all.
+bool zeroIsKept(const PassCriteria& criteria) {
+    if (criteria.compareTo == 1) {
+        const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
+        return (values.lowest <= 0 && 0 <= values.highest) != values.outside;
+    }
+    return criteria.comparisonType == 2 || criteria.comparisonType == 3 ||
+           criteria.comparisonType == 4;
+}
+
+// The candidates up to `limit` (no further than either read reaches) that pass.
+CandidateSet narrowWithin(CandidateSet candidates, const Snapshot& current,
+                          const Snapshot& previous, std::int32_t limit,
+                          const PassCriteria& criteria) {
+    if (criteria.dataSize < 1 || criteria.dataSize > 4) {
+        return zeroIsKept(criteria) ? narrowWith<1>(std::move(candidates), current, previous, limit,
+                                                    KeepEverything{})
+                                    : CandidateSet();
+    }
+    return criteria.dataType == 1
+               ? narrowBySign<true>(std::move(candidates), current, previous, limit, criteria)
+               : narrowBySign<false>(std::move(candidates), current, previous, limit, criteria);
+}
+
+}  // namespace
+}  // namespace trovelight
