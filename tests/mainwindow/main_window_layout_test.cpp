@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -91,6 +94,29 @@ TEST_F(MainWindowLayoutTest, FramesAndOptionsUseTheirFonts) {
     for (const char* name : {"cmdSearch", "cmdReset", "StatusBar"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(control(name)->font().bold());
+    }
+}
+
+// No caption is cut off: every caption fits the room its control leaves for text.
+TEST_F(MainWindowLayoutTest, CaptionsFitTheirControls) {
+    const auto textWidth = [](const QWidget* widget, QString caption) {
+        return widget->fontMetrics().horizontalAdvance(caption.remove(QLatin1Char('&')));
+    };
+    for (const QRadioButton* option : window().findChildren<QRadioButton*>()) {
+        SCOPED_TRACE(option->objectName().toStdString());
+        QStyleOptionButton style;
+        style.initFrom(option);
+        const QRect room =
+            option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+        EXPECT_LE(textWidth(option, option->text()), room.width());
+    }
+    for (const QToolButton* button : window().findChildren<QToolButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_LE(textWidth(button, button->text()), button->width() - 4);
+    }
+    for (const QGroupBox* frame : window().findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(frame->objectName().toStdString());
+        EXPECT_LE(textWidth(frame, frame->title()), frame->width());
     }
 }
 

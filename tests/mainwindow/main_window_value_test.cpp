@@ -47,17 +47,27 @@ TEST_F(MainWindowValueTest, TypedKeysAreFiltered) {
     }
 }
 
-TEST_F(MainWindowValueTest, EditingKeysStillWorkButPasteDoesNot) {
+// Keys with the texts an X server gives them: Delete comes with a DEL character, Control with
+// a letter as a control character.
+TEST_F(MainWindowValueTest, EditingKeysStillWorkButControlCharactersDoNot) {
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers, char16_t text) {
+        QTest::sendKeyEvent(QTest::Click, box(), key, QString(QChar(text)), modifiers);
+    };
     setValue("123");
-    QTest::keyClick(box(), Qt::Key_Backspace);
+    press(Qt::Key_Backspace, Qt::NoModifier, u'\b');
     EXPECT_EQ(box()->text(), "12");
     QTest::keyClick(box(), Qt::Key_Home);
-    QTest::keyClick(box(), Qt::Key_Delete);
+    press(Qt::Key_Delete, Qt::NoModifier, u'\x7f');
     EXPECT_EQ(box()->text(), "2");
 
     QApplication::clipboard()->setText(QStringLiteral("99"));
-    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier, u'\x16');
     EXPECT_EQ(box()->text(), "2");
+
+    // Control with a hexadecimal letter is not that letter.
+    setValue("0x");
+    press(Qt::Key_A, Qt::ControlModifier, u'a');
+    EXPECT_EQ(box()->text(), "0x");
 }
 
 TEST_F(MainWindowValueTest, OptionClicksCheckTheValueAgainstSizeAndType) {
