@@ -13,6 +13,7 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_value_test.cpp
   mainwindow/main_window_failure_test.cpp
+  platform/qt_ui_services_test.cpp
 )
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
