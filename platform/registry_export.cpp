@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/ascii_text.h"
 #include "platform/registry_types.h"
 
 namespace trovelight {
@@ -14,20 +15,6 @@ constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRootName = "HKEY_CURRENT_USER";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && sameRegistryName(text.substr(0, prefix.size()), prefix);
-}
-
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -109,12 +96,12 @@ std::optional<std::uint32_t> hexNumber(std::string_view digits) {
 
 std::optional<std::vector<std::uint8_t>> hexList(std::string_view list) {
     std::vector<std::uint8_t> bytes;
-    if (trimmed(list).empty()) {
+    if (trimBlanks(list).empty()) {
         return bytes;
     }
     while (true) {
         const std::size_t comma = list.find(',');
-        const std::string_view digits = trimmed(list.substr(0, comma));
+        const std::string_view digits = trimBlanks(list.substr(0, comma));
         const auto byte = digits.size() <= 2 ? hexNumber(digits) : std::nullopt;
         if (!byte) {
             return std::nullopt;
@@ -135,7 +122,7 @@ struct ParsedData {
 std::optional<ParsedData> parseData(std::string_view data) {
     if (!data.empty() && data.front() == '"') {
         const auto text = takeQuoted(data);
-        if (!text || !trimmed(data).empty()) {
+        if (!text || !trimBlanks(data).empty()) {
             return std::nullopt;
         }
         ParsedData parsed{RegistryType::kSz, {text->begin(), text->end()}};
@@ -146,10 +133,10 @@ std::optional<ParsedData> parseData(std::string_view data) {
     if (colon == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view kind = trimmed(data.substr(0, colon));
+    const std::string_view kind = trimBlanks(data.substr(0, colon));
     const std::string_view rest = data.substr(colon + 1);
-    if (sameRegistryName(kind, "dword")) {
-        const auto number = hexNumber(trimmed(rest));
+    if (equalsIgnoringCase(kind, "dword")) {
+        const auto number = hexNumber(trimBlanks(rest));
         if (!number) {
             return std::nullopt;
         }
@@ -159,7 +146,7 @@ std::optional<ParsedData> parseData(std::string_view data) {
              static_cast<std::uint8_t>(*number >> 16), static_cast<std::uint8_t>(*number >> 24)}};
     }
     std::optional<std::uint32_t> type;
-    if (sameRegistryName(kind, "hex")) {
+    if (equalsIgnoringCase(kind, "hex")) {
         type = RegistryType::kBinary;
     } else if (startsWithIgnoringCase(kind, "hex(") && kind.back() == ')') {
         type = hexNumber(kind.substr(4, kind.size() - 5));
@@ -201,10 +188,10 @@ std::vector<std::string> logicalLines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        line = continued ? trimmed(line) : line;
-        const bool continues = !trimmed(line).empty() && trimmed(line).back() == '\\';
+        line = continued ? trimBlanks(line) : line;
+        const bool continues = !trimBlanks(line).empty() && trimBlanks(line).back() == '\\';
         if (continues) {
-            line = trimmed(line);
+            line = trimBlanks(line);
             line.remove_suffix(1);
         }
         if (continued) {
@@ -222,10 +209,11 @@ std::vector<std::string> logicalLines(std::string_view text) {
 std::string formatRegistryExport(const RegistryHive& hive) {
     std::string text = std::string(kHeader) + "\n\n";
     for (const auto& [path, key] : hive.keys()) {
-        text += "[" + std::string(kRootName) + (path.empty() ? "" : "\\") + path + "]\n";
+        text.append("[").append(kRootName).append(path.empty() ? "" : "\\").append(path);
+        text.append("]\n");
         for (const RegistryValue& value : key.values) {
-            text += value.name.empty() ? "@" : quoted(value.name);
-            text += "=" + formattedData(value) + "\n";
+            text.append(value.name.empty() ? "@" : quoted(value.name));
+            text.append("=").append(formattedData(value)).append("\n");
         }
         text += "\n";
     }
@@ -241,7 +229,7 @@ std::optional<RegistryHive> parseRegistryExport(std::string_view text) {
     std::optional<std::string> section;
     bool headerSeen = false;
     for (const std::string& rawLine : lines) {
-        std::string_view line = trimmed(rawLine);
+        std::string_view line = trimBlanks(rawLine);
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -268,11 +256,11 @@ std::optional<RegistryHive> parseRegistryExport(std::string_view text) {
         } else {
             name = takeQuoted(line);
         }
-        line = trimmed(line);
+        line = trimBlanks(line);
         if (!section || !name || !isPrintableText(*name) || line.empty() || line.front() != '=') {
             return std::nullopt;
         }
-        auto data = parseData(trimmed(line.substr(1)));
+        auto data = parseData(trimBlanks(line.substr(1)));
         if (!data) {
             return std::nullopt;
         }

@@ -4,19 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/ascii_text.h"
+
 namespace trovelight {
 namespace {
 
 constexpr char kSeparator = '\\';
 
-unsigned char foldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
 // The separator sorts before every character a name can hold.
 unsigned char pathOrder(char c) {
-    return c == kSeparator ? 0 : foldCase(c);
+    return c == kSeparator ? 0 : static_cast<unsigned char>(toUpperAscii(c));
 }
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
@@ -80,10 +77,6 @@ bool isValidKeyPath(std::string_view path) {
     return true;
 }
 
-bool sameRegistryName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
 bool KeyPathLess::operator()(std::string_view a, std::string_view b) const {
     return std::ranges::lexicographical_compare(
         a, b, [](char x, char y) { return pathOrder(x) < pathOrder(y); });
@@ -121,7 +114,7 @@ const RegistryValue* RegistryHive::findValue(std::string_view keyPath,
     }
     const auto& values = key->second.values;
     const auto value = std::ranges::find_if(
-        values, [&](const RegistryValue& v) { return sameRegistryName(v.name, name); });
+        values, [&](const RegistryValue& v) { return equalsIgnoringCase(v.name, name); });
     return value == values.end() ? nullptr : &*value;
 }
 
@@ -129,7 +122,7 @@ void RegistryHive::setValue(std::string_view keyPath, std::string_view name, std
                             std::vector<std::uint8_t> data) {
     auto& values = m_keys.find(keyPath)->second.values;
     const auto value = std::ranges::find_if(
-        values, [&](const RegistryValue& v) { return sameRegistryName(v.name, name); });
+        values, [&](const RegistryValue& v) { return equalsIgnoringCase(v.name, name); });
     if (value == values.end()) {
         values.push_back(RegistryValue{std::string(name), type, std::move(data)});
     } else {

@@ -19,7 +19,6 @@ namespace trovelight {
 bool isPrintableText(std::string_view text);
 // A path of non-empty printable names; "" is the root.
 bool isValidKeyPath(std::string_view path);
-bool sameRegistryName(std::string_view a, std::string_view b);
 
 // Orders key paths name by name, so that a key's subkeys follow it directly.
 struct KeyPathLess {

@@ -7,10 +7,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "files/atomic_file.h"
@@ -22,24 +24,20 @@
 namespace trovelight {
 namespace {
 
-constexpr int kFileNotFound = 53;
-constexpr int kDiskFull = 61;
-constexpr int kPermissionDenied = 70;
-constexpr int kPathNotFound = 76;
-
 // The program's file errors in the registry's terms.
 std::int32_t statusFromError(const FileError& error) {
-    switch (error.number) {
-        case kPermissionDenied:
-            return RegistryStatus::kAccessDenied;
-        case kDiskFull:
-            return RegistryStatus::kDiskFull;
-        case kFileNotFound:
-        case kPathNotFound:
-            return RegistryStatus::kPathNotFound;
-        default:
-            return RegistryStatus::kRegistryIoFailed;
+    constexpr std::array kByErrno{
+        std::pair{EACCES, RegistryStatus::kAccessDenied},
+        std::pair{ENOSPC, RegistryStatus::kDiskFull},
+        std::pair{ENOENT, RegistryStatus::kPathNotFound},
+        std::pair{ENOTDIR, RegistryStatus::kPathNotFound},
+    };
+    for (const auto& [code, status] : kByErrno) {
+        if (error == fileErrorFromErrno(code)) {
+            return status;
+        }
     }
+    return RegistryStatus::kRegistryIoFailed;
 }
 
 std::int32_t statusFromErrno(int errorCode) {
@@ -92,12 +90,11 @@ std::int32_t readHive(const std::filesystem::path& path, RegistryHive& hive, boo
             corrupt = true;
             return RegistryStatus::kSuccess;
         }
-        return failure->error.number == kFileNotFound ? RegistryStatus::kSuccess
-                                                      : statusFromError(failure->error);
+        return failure->error == fileErrorFromErrno(ENOENT) ? RegistryStatus::kSuccess
+                                                            : statusFromError(failure->error);
     }
     const auto bytes = std::get<Snapshot>(read).bytes();
-    auto parsed =
-        parseRegistryExport({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    auto parsed = parseRegistryExport({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     corrupt = !parsed;
     if (parsed) {
         hive = std::move(*parsed);
@@ -173,10 +170,9 @@ std::int32_t RegistryHiveFile::update(
 }
 
 std::filesystem::path registryHivePath(std::string_view configHome, std::string_view home) {
-    const std::filesystem::path configFolder =
-        !configHome.empty() && configHome.front() == '/'
-            ? std::filesystem::path(configHome)
-            : std::filesystem::path(home) / ".config";
+    const std::filesystem::path configFolder = !configHome.empty() && configHome.front() == '/'
+                                                   ? std::filesystem::path(configHome)
+                                                   : std::filesystem::path(home) / ".config";
     return configFolder / "trovelight" / "registry.reg";
 }
 
