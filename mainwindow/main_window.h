@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QString>

@@ -137,6 +137,7 @@ TEST_F(MainWindowValueTest, PreviousValueHidesTheBoxButKeepsItsText) {
 
 TEST_F(MainWindowValueTest, EmptyValueBoxMakesSearchDoNothing) {
     setValue("");
+    ui.onBusy = [] { ADD_FAILURE() << "the pointer changed"; };
     search();
     EXPECT_TRUE(ui.shown().empty());
     EXPECT_TRUE(enabled("opt2Bytes"));
