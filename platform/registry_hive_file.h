@@ -20,8 +20,6 @@ class RegistryHiveFile {
 public:
     explicit RegistryHiveFile(std::filesystem::path path);
 
-    const std::filesystem::path& path() const { return m_path; }
-
     // The hive as the file holds it now; empty when there is no file yet. Returns a Windows
     // result code.
     std::int32_t load(RegistryHive& hive) const;
