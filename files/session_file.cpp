@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "files/session_file.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,24 +19,28 @@
 namespace trovelight {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '1'};
+constexpr std::array<std::uint8_t, 8> kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '2'};
 
+// A whole read is stored from a page boundary of the file, followed by zeros, so that it can
+// be mapped into memory as it stands.
 enum class SnapshotStorage : std::uint8_t { Whole = 0, Runs = 1 };
+constexpr std::size_t kSnapshotAlignment = 4096;
 
 // A fast checksum over the whole stream, so that a damaged file is refused instead of
-// silently giving wrong values. It does not depend on how the stream is cut into pieces.
+// silently giving wrong values. Four independent lanes keep it at memory speed; it does not
+// depend on how the stream is cut into pieces.
 class Checksum {
 public:
     void add(std::span<const std::uint8_t> bytes) {
         std::size_t at = 0;
         while (m_pendingSize != 0 && at < bytes.size()) {
             m_pending[m_pendingSize++] = bytes[at++];
-            if (m_pendingSize == 8) {
+            if (m_pendingSize == kStep) {
                 mix(m_pending.data());
                 m_pendingSize = 0;
             }
         }
-        for (; at + 8 <= bytes.size(); at += 8) {
+        for (; at + kStep <= bytes.size(); at += kStep) {
             mix(bytes.data() + at);
         }
         for (; at < bytes.size(); ++at) {
@@ -43,20 +48,29 @@ public:
         }
     }
     std::uint64_t value() const {
-        std::uint64_t tail = 0;
-        std::memcpy(&tail, m_pending.data(), m_pendingSize);
-        return (std::rotl(m_state ^ tail, 31) * kMultiplier) ^ m_pendingSize;
+        std::array<std::uint64_t, kLanes> tail{};
+        std::memcpy(tail.data(), m_pending.data(), m_pendingSize);
+        std::uint64_t result = m_pendingSize;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            result = std::rotl(result ^ m_lanes[lane] ^ tail[lane], 31) * kMultiplier;
+        }
+        return result;
     }
 
 private:
+    static constexpr std::size_t kLanes = 4;
+    static constexpr std::size_t kStep = 8 * kLanes;
     static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-    void mix(const std::uint8_t* word) {
-        std::uint64_t w;
-        std::memcpy(&w, word, 8);
-        m_state = std::rotl(m_state ^ w, 31) * kMultiplier;
+    void mix(const std::uint8_t* bytes) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + 8 * lane, 8);
+            m_lanes[lane] = std::rotl(m_lanes[lane] ^ word, 31) * kMultiplier;
+        }
     }
-    std::uint64_t m_state = 0x243F6A8885A308D3;
-    std::array<std::uint8_t, 8> m_pending{};
+    std::array<std::uint64_t, kLanes> m_lanes{0x243F6A8885A308D3, 0x13198A2E03707344,
+                                              0xA4093822299F31D0, 0x082EFA98EC4E6C89};
+    std::array<std::uint8_t, kStep> m_pending{};
     std::size_t m_pendingSize = 0;
 };
 
@@ -77,7 +91,11 @@ public:
     void bytes(std::span<const std::uint8_t> data) {
         m_checksum.add(data);
         m_file.write(data);
+        m_written += data.size();
     }
+    void zeros(std::size_t count) { bytes(std::vector<std::uint8_t>(count, 0)); }
+    // Zeros up to the next multiple of `alignment` bytes from the start of the file.
+    void alignTo(std::size_t alignment) { zeros((alignment - m_written % alignment) % alignment); }
     template <typename Number>
     void number(Number value) {
         bytes(littleEndian(value));
@@ -91,6 +109,7 @@ public:
 private:
     AtomicFileWriter& m_file;
     Checksum m_checksum;
+    std::size_t m_written = 0;
 };
 
 struct Corrupt : std::runtime_error {
@@ -99,7 +118,8 @@ struct Corrupt : std::runtime_error {
 
 class SessionDecoder {
 public:
-    SessionDecoder(std::FILE* file, std::uint64_t size) : m_file(file), m_left(size) {}
+    SessionDecoder(std::FILE* file, std::uint64_t size)
+        : m_file(file), m_size(size), m_left(size) {}
     void bytes(std::span<std::uint8_t> data) {
         if (data.size() > m_left ||
             std::fread(data.data(), 1, data.size(), m_file) != data.size()) {
@@ -130,6 +150,43 @@ public:
         }
         return static_cast<std::size_t>(count);
     }
+    // The next `length` bytes, which start at a multiple of `alignment` after zeros and are
+    // followed by Snapshot::kPadding zeros, mapped into memory instead of copied: a read of a
+    // gigabyte then costs no fresh memory. The session file is only ever replaced by a rename,
+    // so the mapping keeps the content it was opened with.
+    Snapshot mappedSnapshot(std::int32_t length, std::size_t alignment) {
+        const std::uint64_t start = (m_size - m_left + alignment - 1) / alignment * alignment;
+        const std::uint64_t end = start + static_cast<std::uint64_t>(length) + Snapshot::kPadding;
+        if (end > m_size) {
+            throw Corrupt();
+        }
+        void* mapping =
+            ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, ::fileno(m_file), 0);
+        if (mapping == MAP_FAILED) {
+            throw Corrupt();
+        }
+        const std::size_t mappedSize = m_size;
+        const std::shared_ptr<const std::uint8_t> whole(
+            static_cast<const std::uint8_t*>(mapping), [mappedSize](const std::uint8_t* at) {
+                ::munmap(const_cast<std::uint8_t*>(at), mappedSize);
+            });
+        const std::span<const std::uint8_t> skipped(whole.get() + (m_size - m_left),
+                                                    whole.get() + start);
+        const std::span<const std::uint8_t> stored(whole.get() + start, whole.get() + end);
+        if (std::ranges::any_of(skipped, [](std::uint8_t b) { return b != 0; }) ||
+            std::ranges::any_of(stored.last(Snapshot::kPadding),
+                                [](std::uint8_t b) { return b != 0; })) {
+            throw Corrupt();
+        }
+        m_checksum.add(skipped);
+        m_checksum.add(stored);
+        m_left = m_size - end;
+        if (std::fseek(m_file, static_cast<long>(end), SEEK_SET) != 0) {
+            throw Corrupt();
+        }
+        return Snapshot::fromShared(
+            std::shared_ptr<const std::uint8_t[]>(whole, whole.get() + start), length);
+    }
     void expectChecksumAtEnd() {
         const std::uint64_t expected = m_checksum.value();
         std::array<std::uint8_t, 8> raw{};
@@ -141,6 +198,7 @@ public:
 
 private:
     std::FILE* m_file;
+    std::uint64_t m_size;
     std::uint64_t m_left;
     Checksum m_checksum;
 };
@@ -231,13 +289,11 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
 Snapshot decodeSnapshot(SessionDecoder& in, std::int32_t length) {
     const auto storage = static_cast<SnapshotStorage>(in.number<std::uint8_t>());
     if (storage == SnapshotStorage::Whole) {
-        in.checkedCount(static_cast<std::uint32_t>(length), 1);
+        return in.mappedSnapshot(length, kSnapshotAlignment);
     }
     Snapshot::Builder builder(length);
     const auto bytes = builder.bytes();
-    if (storage == SnapshotStorage::Whole) {
-        in.bytes(bytes);
-    } else if (storage == SnapshotStorage::Runs) {
+    if (storage == SnapshotStorage::Runs) {
         std::fill(bytes.begin(), bytes.end(), 0);
         const std::size_t runCount = in.checkedCount(in.number<std::uint32_t>(), 9);
         std::int64_t nextFree = 1;
@@ -291,7 +347,9 @@ std::optional<std::string> writeSession(const std::string& path, const Session& 
         }
     } else {
         out.number(static_cast<std::uint8_t>(SnapshotStorage::Whole));
+        out.alignTo(kSnapshotAlignment);
         out.bytes(read.bytes());
+        out.zeros(Snapshot::kPadding);
     }
     out.checksum();
     if (const auto error = file.commit()) {

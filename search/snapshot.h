@@ -35,6 +35,10 @@ public:
     };
 
     static Snapshot fromBytes(std::span<const std::uint8_t> bytes);
+    // Shares a buffer that someone else filled; kPadding zero bytes must follow its `length`.
+    static Snapshot fromShared(std::shared_ptr<const std::uint8_t[]> bytes, std::int32_t length) {
+        return Snapshot(std::move(bytes), length);
+    }
 
     std::int32_t length() const { return m_length; }
     bool empty() const { return m_length == 0; }
