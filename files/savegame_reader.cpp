@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -48,7 +49,8 @@ std::string failureMessage(const SavegameFailure& failure) {
     return fileErrorMessage(failure.error);
 }
 
-std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path) {
+std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
+                                                     const ProgressReport& progress) {
     // Non-blocking, so that a named pipe without a writer cannot hang the program.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
@@ -76,8 +78,10 @@ std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path) {
     }
     const auto bytes = builder->bytes();
     std::size_t done = 0;
+    constexpr std::size_t kPiece = std::size_t{64} << 20;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t got =
+            ::read(file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -88,6 +92,9 @@ std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path) {
             break;  // the file shrank while it was read: keep what it still holds
         }
         done += static_cast<std::size_t>(got);
+        if (progress) {
+            progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(bytes.size()));
+        }
     }
     if (done == 0) {
         return SavegameFailure{SavegameFailure::Kind::Empty};

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "files/file_errors.h"
+#include "search/narrowing.h"
 #include "search/snapshot.h"
 
 namespace trovelight {
@@ -26,7 +27,8 @@ struct SavegameFailure {
 std::string failureMessage(const SavegameFailure& failure);
 
 // Reads a savegame whole, opened for reading only (the savegame is never written). An empty
-// file or one of 2 GiB or more is refused.
-std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path);
+// file or one of 2 GiB or more is refused. `progress` hears of every few megabytes read.
+std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
+                                                     const ProgressReport& progress = {});
 
 }  // namespace trovelight

@@ -9,7 +9,8 @@
 namespace trovelight {
 
 CandidateSet narrowCandidates(CandidateSet candidates, const Snapshot& current,
-                              const Snapshot& previous, const PassCriteria& criteria) {
+                              const Snapshot& previous, const PassCriteria& criteria,
+                              const ProgressReport& progress) {
     const std::int32_t limit = std::min({candidates.extent(), current.length(), previous.length()});
     if (candidates.empty() || limit < 1) {
         return {};
@@ -22,7 +23,9 @@ CandidateSet narrowCandidates(CandidateSet candidates, const Snapshot& current,
 #else
     constexpr auto narrowWith = narrowWithBaseline;
 #endif
-    return narrowWith(std::move(candidates), current, previous, limit, criteria);
+    const ProgressReport quiet = [](std::int64_t, std::int64_t) {};
+    return narrowWith(std::move(candidates),
+                      PassInputs{current, previous, limit, criteria, progress ? progress : quiet});
 }
 
 }  // namespace trovelight

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "search/candidate_set.h"
 #include "search/snapshot.h"
@@ -19,11 +20,15 @@ struct PassCriteria {
     double enteredValue = 0;
 };
 
+// How far a long step has come: `done` of `total` units.
+using ProgressReport = std::function<void(std::int64_t done, std::int64_t total)>;
+
 // The candidates whose value in `current` passes the comparison with the value at the same
 // position in `previous`, or with the entered number; values are compared as real numbers.
 // A candidate beyond the end of either snapshot no longer names a byte of the file: it is
 // dropped, and nothing outside the snapshots is read.
 CandidateSet narrowCandidates(CandidateSet candidates, const Snapshot& current,
-                              const Snapshot& previous, const PassCriteria& criteria);
+                              const Snapshot& previous, const PassCriteria& criteria,
+                              const ProgressReport& progress = {});
 
 }  // namespace trovelight

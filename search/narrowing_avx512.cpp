@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
 #include "search/narrowing_kernel.h"
-#include "search/narrowing_kernels.h"
 
 namespace trovelight {
 
-CandidateSet narrowWithAvx512(CandidateSet candidates, const Snapshot& current,
-                              const Snapshot& previous, std::int32_t limit,
-                              const PassCriteria& criteria) {
-    return narrowWithin(std::move(candidates), current, previous, limit, criteria);
+CandidateSet narrowWithAvx512(CandidateSet candidates, const PassInputs& in) {
+    return narrowWithin(std::move(candidates), in);
 }
 
 }  // namespace trovelight

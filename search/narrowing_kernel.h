@@ -20,6 +20,7 @@
 #endif
 
 #include "search/narrowing.h"
+#include "search/narrowing_kernels.h"
 
 namespace trovelight {
 namespace {
@@ -379,14 +380,24 @@ inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
 }
 
 template <int Width, typename Rule>
-CandidateSet narrowWith(CandidateSet candidates, const Snapshot& current, const Snapshot& previous,
-                        std::int32_t limit, const Rule& rule) {
+CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     using Form = CandidateSet::Form;
+    const Snapshot& current = in.current;
+    const Snapshot& previous = in.previous;
+    const std::int32_t limit = in.limit;
     const std::uint8_t* now = current.data();
     const std::uint8_t* before = previous.data();
+    // Progress is told every few million positions: often enough for a moving figure, too
+    // seldom to cost anything.
+    constexpr std::size_t kReportEvery = std::size_t{1} << 16;
     if (candidates.form() == Form::Sorted) {
         std::vector<std::int32_t> positions = std::move(candidates).takePositions();
+        std::size_t seen = 0;
         const auto dropped = std::ranges::remove_if(positions, [&](std::int32_t position) {
+            if (++seen % (kReportEvery * kWordBits) == 0) {
+                in.progress(static_cast<std::int64_t>(seen),
+                            static_cast<std::int64_t>(positions.size()));
+            }
             const auto at = static_cast<std::size_t>(position - 1);
             return position > limit || !rule.keeps(now + at, before + at);
         });
@@ -436,6 +447,9 @@ CandidateSet narrowWith(CandidateSet candidates, const Snapshot& current, const 
             words[w] = kept;
         }
         count += std::popcount(words[w]);
+        if ((w + 1) % kReportEvery == 0) {
+            in.progress(static_cast<std::int64_t>(w + 1), static_cast<std::int64_t>(words.size()));
+        }
     }
     return CandidateSet::fromBitmap(std::move(words), limit, count);
 }
@@ -480,11 +494,10 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
 }
 
 template <int Width, bool Signed>
-CandidateSet narrowBySize(CandidateSet candidates, const Snapshot& current,
-                          const Snapshot& previous, std::int32_t limit,
-                          const PassCriteria& criteria) {
+CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
+    const PassCriteria& criteria = in.criteria;
     auto narrow = [&](const auto& rule) {
-        return narrowWith<Width>(std::move(candidates), current, previous, limit, rule);
+        return narrowWith<Width>(std::move(candidates), in, rule);
     };
     if (criteria.compareTo == 1) {
         const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
@@ -518,22 +531,16 @@ CandidateSet narrowBySize(CandidateSet candidates, const Snapshot& current,
 }
 
 template <bool Signed>
-CandidateSet narrowBySign(CandidateSet candidates, const Snapshot& current,
-                          const Snapshot& previous, std::int32_t limit,
-                          const PassCriteria& criteria) {
-    switch (criteria.dataSize) {
+CandidateSet narrowBySign(CandidateSet candidates, const PassInputs& in) {
+    switch (in.criteria.dataSize) {
         case 2:
-            return narrowBySize<2, Signed>(std::move(candidates), current, previous, limit,
-                                           criteria);
+            return narrowBySize<2, Signed>(std::move(candidates), in);
         case 3:
-            return narrowBySize<3, Signed>(std::move(candidates), current, previous, limit,
-                                           criteria);
+            return narrowBySize<3, Signed>(std::move(candidates), in);
         case 4:
-            return narrowBySize<4, Signed>(std::move(candidates), current, previous, limit,
-                                           criteria);
+            return narrowBySize<4, Signed>(std::move(candidates), in);
         default:
-            return narrowBySize<1, Signed>(std::move(candidates), current, previous, limit,
-                                           criteria);
+            return narrowBySize<1, Signed>(std::move(candidates), in);
     }
 }
 
@@ -547,18 +554,15 @@ bool zeroIsKept(const PassCriteria& criteria) {
            criteria.comparisonType == 4;
 }
 
-// The candidates up to `limit` (no further than either read reaches) that pass.
-CandidateSet narrowWithin(CandidateSet candidates, const Snapshot& current,
-                          const Snapshot& previous, std::int32_t limit,
-                          const PassCriteria& criteria) {
+// The candidates up to the limit (no further than either read reaches) that pass.
+CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
+    const PassCriteria& criteria = in.criteria;
     if (criteria.dataSize < 1 || criteria.dataSize > 4) {
-        return zeroIsKept(criteria) ? narrowWith<1>(std::move(candidates), current, previous, limit,
-                                                    KeepEverything{})
+        return zeroIsKept(criteria) ? narrowWith<1>(std::move(candidates), in, KeepEverything{})
                                     : CandidateSet();
     }
-    return criteria.dataType == 1
-               ? narrowBySign<true>(std::move(candidates), current, previous, limit, criteria)
-               : narrowBySign<false>(std::move(candidates), current, previous, limit, criteria);
+    return criteria.dataType == 1 ? narrowBySign<true>(std::move(candidates), in)
+                                  : narrowBySign<false>(std::move(candidates), in);
 }
 
 }  // namespace

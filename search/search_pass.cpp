@@ -24,7 +24,7 @@ bool searchPassRuns(const SearchState& state, std::string_view valueText) {
 }
 
 PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
-                          const StatusReport& report) {
+                          const StatusReport& report, const ProgressReport& progress) {
     PassOutcome outcome;
     if (!state.searchRunning()) {
         startSearch(state, std::move(read), report);
@@ -33,8 +33,9 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
         const PassCriteria criteria{state.dataSize, state.dataType, state.comparisonType,
                                     state.compareTo, enteredValue(valueText)};
         state.currentImage = std::move(read);
-        state.matchedOffsets = narrowCandidates(std::move(state.candidateOffsets),
-                                                state.currentImage, state.previousImage, criteria);
+        state.matchedOffsets =
+            narrowCandidates(std::move(state.candidateOffsets), state.currentImage,
+                             state.previousImage, criteria, progress);
         state.candidateOffsets = std::exchange(state.matchedOffsets, CandidateSet());
         if (rowsAreListed(state.candidateOffsets.count())) {
             report(messages::kStatusShowingValues);

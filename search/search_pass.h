@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/search_state.h"
+#include "search/narrowing.h"
 #include "search/result_rows.h"
 #include "search/snapshot.h"
 
@@ -38,6 +39,6 @@ struct PassOutcome {
 // starts a search when none is running) and makes the read the previous one. When nothing is
 // kept the search stops (no candidates); the caller tells the user and starts afresh.
 PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
-                          const StatusReport& report);
+                          const StatusReport& report, const ProgressReport& progress = {});
 
 }  // namespace trovelight

@@ -35,6 +35,21 @@ TEST(ReadSavegame, ReadsTheWholeFileWithoutWritingIt) {
     EXPECT_EQ(std::filesystem::last_write_time(path), modified);
 }
 
+TEST(ReadSavegame, TellsHowMuchOfALargeFileIsRead) {
+    const TemporaryFolder folder;
+    const std::size_t length = (std::size_t{64} << 20) + 100;
+    const std::string path = folder.write("large.sav", std::vector<std::uint8_t>(length, 9));
+    std::vector<std::int64_t> done;
+    auto read = readSavegame(path, [&](std::int64_t bytes, std::int64_t total) {
+        EXPECT_EQ(total, static_cast<std::int64_t>(length));
+        done.push_back(bytes);
+    });
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
+    EXPECT_EQ(std::get<Snapshot>(read).byteAt(static_cast<std::int64_t>(length)), 9);
+    EXPECT_EQ(done, (std::vector<std::int64_t>{std::int64_t{64} << 20,
+                                               static_cast<std::int64_t>(length)}));
+}
+
 TEST(ReadSavegame, TellsWhyAFileCannotBeRead) {
     const TemporaryFolder folder;
     struct Case {

@@ -8,60 +8,15 @@
 #include <random>
 #include <vector>
 
-#include "search/value_reading.h"
+#include "support/pass_reference.h"
 
 namespace trovelight {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Positions = std::vector<std::int32_t>;
-
-// The comparison as the program defines it: values read through the hexadecimal readers,
-// compared as real numbers, candidates outside either read dropped.
-Positions referencePass(const Snapshot& current, const Snapshot& previous,
-                        const Positions& candidates, const PassCriteria& criteria) {
-    SearchState state;
-    state.currentImage = current;
-    state.previousImage = previous;
-    state.dataType = criteria.dataType;
-    Positions kept;
-    for (const std::int32_t p : candidates) {
-        if (p > current.length() || p > previous.length()) {
-            continue;
-        }
-        const double c = ReadCurrentValue(state, p, criteria.dataSize);
-        const double r = criteria.compareTo == 0 ? ReadPreviousValue(state, p, criteria.dataSize)
-                                                 : criteria.enteredValue;
-        const bool keep = criteria.comparisonType == 0   ? c < r
-                          : criteria.comparisonType == 1 ? c > r
-                          : criteria.comparisonType == 2 ? c <= r
-                          : criteria.comparisonType == 3 ? c >= r
-                          : criteria.comparisonType == 4 ? c == r
-                          : criteria.comparisonType == 5 ? c != r
-                                                         : false;
-        if (keep) {
-            kept.push_back(p);
-        }
-    }
-    return kept;
-}
-
-CandidateSet inForm(CandidateSet::Form form, const Positions& positions, std::int32_t length) {
-    switch (form) {
-        case CandidateSet::Form::AllPositions:
-            return CandidateSet::allPositions(length);
-        case CandidateSet::Form::Bitmap: {
-            BitmapWords words(wordsForPositions(length), 0);
-            for (const std::int32_t p : positions) {
-                words[static_cast<std::size_t>(p - 1) / 64] |= std::uint64_t{1} << ((p - 1) % 64);
-            }
-            CandidateSet set = CandidateSet::fromBitmap(std::move(words), length);
-            return set;
-        }
-        default:
-            return CandidateSet::fromPositions(positions);
-    }
-}
+using testing::candidatesInForm;
+using testing::referencePass;
 
 struct PassCase {
     const char* name;
@@ -170,7 +125,7 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
                                 size, type, op, compareTo,
                                 enteredValues[random() % enteredValues.size()]};
                             const CandidateSet kept = narrowCandidates(
-                                inForm(form, candidates, length), current, previous, criteria);
+                                candidatesInForm(form, candidates, length), current, previous, criteria);
                             ASSERT_EQ(kept.positions(),
                                       referencePass(current, previous, candidates, criteria))
                                 << "round " << round << " size " << size << " type " << type
@@ -201,6 +156,31 @@ TEST(Narrowing, ASparseResultBecomesASortedArrayAndADenseOneABitmap) {
     EXPECT_EQ(many.form(), CandidateSet::Form::Bitmap);
     EXPECT_EQ(many.count(), 9999);
     EXPECT_LE(many.storageBytes(), 10000 / 8 + 8);
+}
+
+TEST(Narrowing, TellsHowFarALongPassHasCome) {
+    constexpr std::int32_t kLength = 9 << 20;
+    const Snapshot read = Snapshot::fromBytes(Bytes(kLength, 3));
+    for (const auto& candidates :
+         {CandidateSet::allPositions(kLength),
+          CandidateSet::fromPositions(CandidateSet::allPositions(kLength).positions())}) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+        const CandidateSet kept = narrowCandidates(
+            candidates, read, read, PassCriteria{1, 0, 4, 0, 0},
+            [&](std::int64_t done, std::int64_t total) { reports.emplace_back(done, total); });
+        EXPECT_EQ(kept.count(), kLength);
+        ASSERT_GE(reports.size(), 2u);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_LE(reports[i].first, reports[i].second);
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first);
+            }
+        }
+    }
+    bool toldOfSmallPass = false;
+    narrowCandidates(CandidateSet::allPositions(100), read, read, PassCriteria{},
+                     [&](std::int64_t, std::int64_t) { toldOfSmallPass = true; });
+    EXPECT_FALSE(toldOfSmallPass);
 }
 
 }  // namespace
