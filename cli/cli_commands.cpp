@@ -106,7 +106,16 @@ bool resetSearch(Session& session, Terminal& terminal) {
     return true;
 }
 
+// The savegame is never written: a file we are asked to write must not be the savegame itself.
+bool isTheSavegame(const std::string& target, const std::string& savegame) {
+    std::error_code notFound;
+    return std::filesystem::equivalent(target, savegame, notFound);
+}
+
 int runNew(const NewCommand& command, Terminal& terminal) {
+    if (isTheSavegame(command.session, command.savegame)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     Session session;
     session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
     const auto read = readFor(session.state.savegamePath, terminal);
@@ -218,6 +227,9 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
+    }
+    if (isTheSavegame(command.projectFile, session->state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the project file must not be the savegame");
     }
     const ProjectSaveOutcome outcome =
         saveProjectFile(command.projectFile, session->state, freeSpaceFor, terminal.progress());

@@ -161,6 +161,22 @@ TEST_F(CommandLine, WrongArgumentsAreAUsageError) {
     EXPECT_EQ(readAll(session), before);
 }
 
+TEST_F(CommandLine, NeverWritesOverTheSavegame) {
+    startOn({1, 2, 3});
+    const std::string link = folder.file("link.sav");
+    std::filesystem::create_symlink(savegame, link);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"new", savegame, savegame},
+          std::vector<std::string>{"new", link, savegame},
+          std::vector<std::string>{"export", session, link}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const ProgramRun refused = run(arguments);
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_NE(refused.errors.find("must not be the savegame"), std::string::npos);
+        EXPECT_EQ(readAll(savegame), (Bytes{1, 2, 3}));
+    }
+}
+
 TEST_F(CommandLine, HelpShowsTheCommands) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
