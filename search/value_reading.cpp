@@ -22,9 +22,9 @@ double readValue(const Snapshot& image, std::int16_t dataType, std::int32_t posi
         }
         value = LittleEndianHexToNumber(text);
     }
-    if (dataType == DataType::kSigned) {
+    if (dataType == DataType::kSigned && size >= 1 && size <= 4) {
         const double range = static_cast<double>(std::uint64_t{1} << (8 * size));
-        if (size >= 1 && size <= 4 && value > range / 2 - 1) {
+        if (value > range / 2 - 1) {
             value -= range;
         }
     }

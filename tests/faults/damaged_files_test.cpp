@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+//
+// Files of ours that were cut short or damaged (a crash of another program, a disk fault, a
+// hand edit): the settings hive gives its defaults silently, the command line refuses a session
+// with a clear message; neither file is overwritten by what was made of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/registry_export.h"
+#include "search/value_reading.h"
+#include "settings/registry_settings.h"
+#include "support/hive_folder.h"
+#include "support/run_program.h"
+#include "support/temporary_folder.h"
+
+namespace trovelight {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readAll;
+using Bytes = std::vector<std::uint8_t>;
+
+// A hive cut at every length: a read gives either the stored value or its default (a cut inside
+// a value's own line may leave a shorter number, which is as valid as any hand-written one); a cut
+// that no longer reads as a hive is kept aside exactly as it was found, and the next write leaves a
+// whole hive.
+TEST(TruncatedHive, GivesStoredValuesOrDefaultsAtEveryCut) {
+    const testing::HiveFolder folder;
+    const std::vector<std::pair<const char*, std::int16_t>> stored{
+        {"Data Size", 2}, {"Comparison Type", -120}, {"Main Window X", 32767}};
+    std::string whole;
+    {
+        Registry registry(folder.hivePath());
+        modRegistry store(registry);
+        for (const auto& [name, value] : stored) {
+            ASSERT_EQ(store.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value), 0);
+        }
+        whole = folder.hiveText();
+    }
+    constexpr std::int16_t kDefault = 99;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const std::string text = whole.substr(0, cut);
+        fs::remove_all(folder.hivePath().parent_path());
+        folder.writeHive(text);
+        Registry registry(folder.hivePath());
+        modRegistry store(registry);
+        for (const auto& [name, value] : stored) {
+            std::int16_t target = 0;
+            store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", kDefault, target);
+            const std::size_t line = whole.find('"' + std::string(name) + '"');
+            if (cut <= line || cut >= whole.find('\n', line)) {
+                EXPECT_TRUE(target == value || target == kDefault) << name << " read as " << target;
+            }
+        }
+        const bool readable = parseRegistryExport(text).has_value();
+        EXPECT_EQ(folder.hiveExists(), readable);
+        if (!readable) {
+            const auto names = folder.filesBesideHive();
+            ASSERT_FALSE(names.empty());
+            ASSERT_TRUE(names.front().starts_with("registry.reg.corrupt-")) << names.front();
+            const auto kept = readAll((folder.hivePath().parent_path() / names.front()).string());
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+        }
+        ASSERT_EQ(store.WriteRegistryValue(kSettingsRoot, kSettingsKey, "Data Size", "D", 4), 0);
+        EXPECT_TRUE(parseRegistryExport(folder.hiveText()));
+    }
+}
+
+// A session that is damaged, cut short or not a file: every command that needs it stops with
+// status 2 and says so, and the file stays as it is.
+TEST(DamagedSession, IsRefusedByEveryCommandAndLeftAlone) {
+    const testing::TemporaryFolder folder;
+    const std::string savegame = folder.write("game.sav", Bytes(300, 1));
+    const std::string session = folder.file("search.session");
+    ASSERT_EQ(testing::runProgram(TROVELIGHT_CLI, {"new", session, savegame}).exitStatus, 0);
+    const Bytes good = readAll(session);
+
+    struct Damage {
+        const char* name;
+        Bytes content;
+    };
+    std::vector<Damage> damages{{"Empty", {}},
+                                {"CutInTheHeader", {good.begin(), good.begin() + 12}},
+                                {"CutInTheMiddle", {good.begin(), good.begin() + good.size() / 2}},
+                                {"LastByteMissing", {good.begin(), good.end() - 1}},
+                                {"ByteFlipped", good}};
+    damages.back().content[good.size() / 3] ^= 0x40;
+    for (const Damage& damage : damages) {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"search", session, "--op", "eq"},
+              std::vector<std::string>{"reset", session},
+              std::vector<std::string>{"export", session, folder.file("search.tlp")}}) {
+            SCOPED_TRACE(std::string(damage.name) + " " + command.front());
+            folder.write("search.session", damage.content);
+            const testing::ProgramRun refused = testing::runProgram(TROVELIGHT_CLI, command);
+            EXPECT_EQ(refused.exitStatus, 2);
+            EXPECT_EQ(refused.output, "");
+            EXPECT_NE(refused.errors.find("is not a Trovelight session, or it is damaged"),
+                      std::string::npos)
+                << refused.errors;
+            EXPECT_EQ(readAll(session), damage.content);
+            EXPECT_EQ(
+                std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
+                << "no project file and no temporary file";
+        }
+    }
+}
+
+// Setting codes come from a hive anyone can edit: a value of any size and type code reads as the
+// rules say (0 outside sizes 1 to 4) rather than as whatever an oversized shift gives.
+TEST(HostileSettingCodes, ReadValuesOfAnySizeAndType) {
+    SearchState state;
+    state.currentImage = Snapshot::fromBytes(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    state.previousImage = state.currentImage;
+    for (const std::int16_t type : {0, 1, -1, 2, 32767}) {
+        state.dataType = type;
+        for (const std::int16_t size : {-32768, -1, 0, 5, 8, 9, 64, 32767}) {
+            SCOPED_TRACE("size " + std::to_string(size) + " type " + std::to_string(type));
+            EXPECT_EQ(ReadCurrentValue(state, 1, size), 0);
+            EXPECT_EQ(ReadPreviousValue(state, 8, size), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trovelight

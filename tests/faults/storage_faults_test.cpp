@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+//
+// Every file the program writes (the settings hive, the command line's session, the project
+// file) on a disk that is full, on one that is read-only, and where a file stands in place of
+// its folder. The write reports the failure, the last good file stays byte for byte, and no
+// temporary file is left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "faults/small_tmpfs.h"
+#include "files/project_file.h"
+#include "files/session_file.h"
+#include "platform/registry.h"
+#include "settings/registry_settings.h"
+#include "support/temporary_folder.h"
+
+namespace trovelight {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readAll;
+using testing::SmallTmpfs;
+using Bytes = std::vector<std::uint8_t>;
+
+// A search of `length` bytes, every position a candidate.
+SearchState searchOf(std::int32_t length) {
+    SearchState state;
+    state.savegamePath = "/games/slot1.sav";
+    state.savegameLength = length;
+    startSearch(state, Snapshot::fromBytes(Bytes(static_cast<std::size_t>(length), 7)),
+                [](std::string_view) {});
+    return state;
+}
+
+// One of the program's writers: `write` stores a small or a large content at a file under
+// `folder` and returns the failure it reports, as the program words it.
+struct Writer {
+    const char* name;
+    const char* file;
+    std::function<std::optional<std::string>(const fs::path& folder, bool large)> write;
+    const char* diskFull;
+    const char* readOnly;
+};
+
+std::optional<std::string> writeHive(const fs::path& folder, bool large) {
+    Registry registry(folder / "trovelight" / "registry.reg");
+    modRegistry store(registry);
+    const std::string text(large ? 20000 : 10, 'v');
+    const std::int32_t status =
+        store.WriteRegistryValue(kSettingsRoot, kSettingsKey, "Path", "S", text);
+    return status == 0 ? std::nullopt : std::optional("status " + std::to_string(status));
+}
+
+std::optional<std::string> writeSessionFile(const fs::path& folder, bool large) {
+    Session session;
+    session.state = searchOf(large ? 50000 : 10);
+    return writeSession((folder / "search.session").string(), session);
+}
+
+// The free space is taken as plenty, so that the write itself meets the full disk.
+std::optional<std::string> writeProject(const fs::path& folder, bool large) {
+    const ProjectSaveOutcome outcome = saveProjectFile(
+        (folder / "search.tlp").string(), searchOf(large ? 20000 : 10),
+        [](const std::string&) { return std::uint64_t{1} << 40; }, [](std::string_view) {});
+    return outcome.error ? std::optional(fileErrorLine(*outcome.error)) : std::nullopt;
+}
+
+const Writer kWriters[] = {
+    {"Hive", "trovelight/registry.reg", writeHive, "status 112", "status 5"},
+    {"Session", "search.session", writeSessionFile, "61 Disk full", "70 Permission denied"},
+    {"Project", "search.tlp", writeProject, "61 Disk full", "70 Permission denied"},
+};
+
+enum class Condition { DiskFull, ReadOnly };
+
+class StorageFault : public ::testing::TestWithParam<std::tuple<Writer, Condition>> {
+protected:
+    const Writer& writer() const { return std::get<0>(GetParam()); }
+    Condition condition() const { return std::get<1>(GetParam()); }
+
+    // The names of every file under the folder, sorted, except the filler.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(m_disk.path())) {
+            if (entry.path().filename() != "filler") {
+                names.push_back(fs::relative(entry.path(), m_disk.path()).string());
+            }
+        }
+        std::ranges::sort(names);
+        return names;
+    }
+
+    SmallTmpfs m_disk{256 * 1024};
+};
+
+TEST_P(StorageFault, KeepsTheLastGoodFile) {
+    if (!m_disk.mounted()) {
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    }
+    ASSERT_FALSE(writer().write(m_disk.path(), false));
+    const std::string path = m_disk.file(writer().file);
+    const Bytes good = readAll(path);
+    const auto before = files();
+    if (condition() == Condition::DiskFull) {
+        m_disk.fill();
+    } else {
+        m_disk.makeReadOnly();
+    }
+
+    const auto failure = writer().write(m_disk.path(), true);
+
+    ASSERT_TRUE(failure);
+    EXPECT_NE(
+        failure->find(condition() == Condition::DiskFull ? writer().diskFull : writer().readOnly),
+        std::string::npos)
+        << *failure;
+    EXPECT_EQ(readAll(path), good);
+    EXPECT_EQ(files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, StorageFault,
+    ::testing::Combine(::testing::ValuesIn(kWriters),
+                       ::testing::Values(Condition::DiskFull, Condition::ReadOnly)),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == Condition::DiskFull ? "OnAFullDisk" : "OnAReadOnlyDisk");
+    });
+
+// The space check of the project file asks the real file system: a full disk is told before
+// anything is written.
+TEST(ProjectOnAFullDisk, IsRefusedBeforeWriting) {
+    SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "this machine does not let the test mount a file system";
+    }
+    disk.fill();
+    const ProjectSaveOutcome outcome = saveProjectFile(disk.file("search.tlp"), searchOf(1000),
+                                                       freeSpaceFor, [](std::string_view) {});
+    EXPECT_EQ(outcome.kind, ProjectSaveOutcome::Kind::NotEnoughSpace);
+    EXPECT_EQ(disk.names(), std::vector<std::string>{"filler"});
+}
+
+// A file where the program expects its folder: every writer fails, nothing is replaced, and a
+// settings read falls back to its default.
+TEST(FileInPlaceOfFolder, RefusesEveryWrite) {
+    const testing::TemporaryFolder folder;
+    const Bytes blocker{'k', 'e', 'e', 'p'};
+    folder.write("trovelight", blocker);
+    folder.write("sub", blocker);
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        EXPECT_TRUE(writer.write(folder.path() / "sub", false));
+    }
+    Registry registry(folder.path() / "trovelight" / "registry.reg");
+    modRegistry store(registry);
+    std::int16_t dataSize = 0;
+    store.ReadRegistryValue(kSettingsRoot, kSettingsKey, "Data Size", "D", 1, dataSize);
+    EXPECT_EQ(dataSize, 1);
+    EXPECT_EQ(readAll(folder.file("trovelight")), blocker);
+    EXPECT_EQ(readAll(folder.file("sub")), blocker);
+}
+
+}  // namespace
+}  // namespace trovelight
