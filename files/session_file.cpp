@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "files/atomic_file.h"
 
@@ -286,29 +288,38 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
     return candidates;
 }
 
-Snapshot decodeSnapshot(SessionDecoder& in, std::int32_t length) {
+// The last part of the file: the read, then the checksum. A stored length is only trusted
+// once the whole file is found intact, so that a damaged one cannot cost gigabytes of memory.
+Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length) {
     const auto storage = static_cast<SnapshotStorage>(in.number<std::uint8_t>());
     if (storage == SnapshotStorage::Whole) {
-        return in.mappedSnapshot(length, kSnapshotAlignment);
+        Snapshot read = in.mappedSnapshot(length, kSnapshotAlignment);
+        in.expectChecksumAtEnd();
+        return read;
     }
+    if (storage != SnapshotStorage::Runs) {
+        throw Corrupt();
+    }
+    std::vector<std::pair<ByteRun, std::vector<std::uint8_t>>> runs(
+        in.checkedCount(in.number<std::uint32_t>(), 9));
+    std::int64_t nextFree = 1;
+    for (auto& [run, stored] : runs) {
+        run.first = in.number<std::int32_t>();
+        run.length = in.number<std::int32_t>();
+        if (run.first < nextFree || run.length < 1 ||
+            std::int64_t{run.first} + run.length - 1 > length) {
+            throw Corrupt();
+        }
+        stored.resize(in.checkedCount(static_cast<std::uint32_t>(run.length), 1));
+        in.bytes(stored);
+        nextFree = std::int64_t{run.first} + run.length;
+    }
+    in.expectChecksumAtEnd();
     Snapshot::Builder builder(length);
     const auto bytes = builder.bytes();
-    if (storage == SnapshotStorage::Runs) {
-        std::fill(bytes.begin(), bytes.end(), 0);
-        const std::size_t runCount = in.checkedCount(in.number<std::uint32_t>(), 9);
-        std::int64_t nextFree = 1;
-        for (std::size_t i = 0; i < runCount; ++i) {
-            const auto first = in.number<std::int32_t>();
-            const auto runLength = in.number<std::int32_t>();
-            if (first < nextFree || runLength < 1 || std::int64_t{first} + runLength - 1 > length) {
-                throw Corrupt();
-            }
-            in.bytes(bytes.subspan(static_cast<std::size_t>(first - 1),
-                                   static_cast<std::size_t>(runLength)));
-            nextFree = std::int64_t{first} + runLength;
-        }
-    } else {
-        throw Corrupt();
+    std::fill(bytes.begin(), bytes.end(), 0);
+    for (const auto& [run, stored] : runs) {
+        std::ranges::copy(stored, bytes.begin() + (run.first - 1));
     }
     return std::move(builder).finish(length);
 }
@@ -398,9 +409,8 @@ std::variant<Session, std::string> readSession(const std::string& path) {
             throw Corrupt();
         }
         state.candidateOffsets = decodeCandidates(in, readLength);
-        state.previousImage = decodeSnapshot(in, readLength);
+        state.previousImage = decodeSnapshotAndChecksum(in, readLength);
         state.currentImage = state.previousImage;
-        in.expectChecksumAtEnd();
         return session;
     } catch (const Corrupt&) {
         return notASession;

@@ -5,10 +5,15 @@
 // hand edit): the settings hive gives its defaults silently, the command line refuses a session
 // with a clear message; neither file is overwritten by what was made of it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "files/session_file.h"
 #include "platform/registry.h"
 #include "platform/registry_export.h"
 #include "search/value_reading.h"
@@ -109,6 +114,40 @@ TEST(DamagedSession, IsRefusedByEveryCommandAndLeftAlone) {
                 << "no project file and no temporary file";
         }
     }
+}
+
+// A session that keeps only the candidates' bytes, whose recorded read length was changed to
+// the largest there is: it is refused before memory for such a read is taken.
+TEST(DamagedSession, ALengthChangedToTheLargestCostsNoMemory) {
+    const testing::TemporaryFolder folder;
+    constexpr std::int32_t kLength = 0x0123457;
+    Session session;
+    session.state.dataSize = 2;
+    session.state.previousImage = Snapshot::fromBytes(Bytes(kLength, 3));
+    session.state.currentImage = session.state.previousImage;
+    session.state.candidateOffsets = CandidateSet::fromPositions({5, 900});
+    session.sizeAndTypeLocked = true;
+    const std::string path = folder.file("lean.session");
+    ASSERT_FALSE(writeSession(path, session));
+    Bytes bytes = readAll(path);
+    const Bytes stored{0x57, 0x34, 0x12, 0x00};
+    const auto at = std::ranges::search(bytes, stored);
+    ASSERT_FALSE(at.empty());
+    std::ranges::copy(Bytes{0xFF, 0xFF, 0xFF, 0x7F}, at.begin());
+    folder.write("lean.session", bytes);
+
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        const bool refused = std::holds_alternative<std::string>(readSession(path));
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        constexpr long kMostKibibytes = 1L << 20;
+        ::_exit(refused && usage.ru_maxrss < kMostKibibytes ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Setting codes come from a hive anyone can edit: a value of any size and type code reads as the
