@@ -19,6 +19,9 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Clang before 17 deduces aggregates only through a guide.
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // A decimal number with an optional sign, fraction and exponent, blanks around it allowed.
 std::optional<double> decimalNumber(std::string_view text) {

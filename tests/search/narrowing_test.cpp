@@ -124,8 +124,9 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
                             const PassCriteria criteria{
                                 size, type, op, compareTo,
                                 enteredValues[random() % enteredValues.size()]};
-                            const CandidateSet kept = narrowCandidates(
-                                candidatesInForm(form, candidates, length), current, previous, criteria);
+                            const CandidateSet kept =
+                                narrowCandidates(candidatesInForm(form, candidates, length),
+                                                 current, previous, criteria);
                             ASSERT_EQ(kept.positions(),
                                       referencePass(current, previous, candidates, criteria))
                                 << "round " << round << " size " << size << " type " << type
