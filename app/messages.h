@@ -54,6 +54,10 @@ inline constexpr std::string_view kSavegameTooLarge =
 
 inline constexpr std::string_view kOpenSavegameTitle = "Open savegame file";
 
+// The program's home page, which the About dialog shows and opens, and its credit line.
+inline constexpr std::string_view kHomePage = "https://trovelight.org";
+inline constexpr std::string_view kAboutCredit = "\u00a9 The Trovelight developers";
+
 // "1024 found(s)": the candidate count as panel 2 shows it.
 inline std::string countText(std::int32_t count) {
     return std::to_string(count) + std::string(kFoundSuffix);

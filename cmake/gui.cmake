@@ -3,6 +3,16 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
 
 add_library(trovelight_gui STATIC
+  dialogs/about_dialog.cpp
+  dialogs/about_dialog.h
+  dialogs/form_layout.cpp
+  dialogs/form_layout.h
+  dialogs/help_window.cpp
+  dialogs/help_window.h
+  dialogs/options_dialog.cpp
+  dialogs/options_dialog.h
+  dialogs/placed_dialog.cpp
+  dialogs/placed_dialog.h
   files/toolbar_commands.cpp
   mainwindow/main_window.cpp
   mainwindow/main_window.h
@@ -12,24 +22,71 @@ add_library(trovelight_gui STATIC
   mainwindow/search_commands.cpp
   mainwindow/status_panels.cpp
   mainwindow/status_panels.h
+  platform/chm_file.cpp
+  platform/chm_file.h
   platform/qt_ui_services.cpp
   platform/ui_services.h
 )
 set_target_properties(trovelight_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(trovelight_gui PUBLIC trovelight_core Qt6::Widgets Qt6::Svg)
+# chmlib (Debian libchm-dev) reads the help file; it ships no CMake or pkg-config file.
+find_path(CHM_INCLUDE_DIR chm_lib.h REQUIRED)
+find_library(CHM_LIBRARY chm REQUIRED)
+target_include_directories(trovelight_gui PRIVATE ${CHM_INCLUDE_DIR})
+target_link_libraries(trovelight_gui PRIVATE ${CHM_LIBRARY})
 target_compile_options(trovelight_gui PRIVATE ${TROVELIGHT_WARNINGS})
 qt_add_resources(trovelight_gui trovelight_icons
   PREFIX /icons
   BASE app/icons
   FILES
     app/icons/about.svg
+    app/icons/cancel.svg
     app/icons/help.svg
+    app/icons/ok.svg
     app/icons/options.svg
     app/icons/reset.svg
     app/icons/savegame.svg
     app/icons/search.svg
+    app/icons/trovelight.svg
 )
 
 add_executable(trovelight app/main.cpp)
 target_link_libraries(trovelight PRIVATE trovelight_gui)
 target_compile_options(trovelight PRIVATE ${TROVELIGHT_WARNINGS})
+
+# Help.chm, compiled from docs/help by chmcmd (Debian fp-utils), lies beside the program.
+find_program(CHMCMD chmcmd REQUIRED)
+file(GLOB TROVELIGHT_HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/help/*)
+file(GLOB TROVELIGHT_HELP_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/icons/*.svg)
+set(TROVELIGHT_HELP_FILE ${CMAKE_CURRENT_BINARY_DIR}/Help.chm)
+add_custom_command(
+  OUTPUT ${TROVELIGHT_HELP_FILE}
+  COMMAND ${CMAKE_COMMAND} -DCHMCMD=${CHMCMD} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/docs/help
+          -DPICTURES=${CMAKE_CURRENT_SOURCE_DIR}/app/icons
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/help -DOUTPUT=${TROVELIGHT_HELP_FILE}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compile_help.cmake
+  DEPENDS ${TROVELIGHT_HELP_PAGES} ${TROVELIGHT_HELP_PICTURES}
+          ${CMAKE_CURRENT_SOURCE_DIR}/cmake/compile_help.cmake
+  COMMENT "Compiling the help pages into Help.chm"
+  VERBATIM)
+add_custom_target(trovelight_help ALL DEPENDS ${TROVELIGHT_HELP_FILE})
+add_dependencies(trovelight trovelight_help)
+
+# Installed as a desktop application: the program and its help file in a folder of their own,
+# since the program looks for Help.chm beside itself, a command in bin/ that links to it, the
+# menu entry and the icon.
+include(GNUInstallDirs)
+set(TROVELIGHT_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/trovelight)
+install(TARGETS trovelight RUNTIME DESTINATION ${TROVELIGHT_PROGRAM_DIR})
+install(FILES ${TROVELIGHT_HELP_FILE} DESTINATION ${TROVELIGHT_PROGRAM_DIR})
+file(RELATIVE_PATH TROVELIGHT_LINK_TARGET ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${TROVELIGHT_PROGRAM_DIR}/trovelight)
+install(CODE "
+  set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${bin}\")
+  message(STATUS \"Installing: \${bin}/trovelight\")
+  file(CREATE_LINK ${TROVELIGHT_LINK_TARGET} \"\${bin}/trovelight\" SYMBOLIC)
+")
+install(FILES app/trovelight.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES app/icons/trovelight.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

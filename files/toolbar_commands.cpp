@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
+#include <QCoreApplication>
 #include <filesystem>
 
 #include "app/messages.h"
+#include "dialogs/help_window.h"
 #include "mainwindow/main_window.h"
 
 namespace trovelight {
 
 void MainWindow::Toolbar_ButtonClick(const QString& key) {
-    if (key == QStringLiteral("Savegame")) {
+    if (key == QStringLiteral("Help")) {
+        // The folder as the system reports it, joined plainly with the file's name.
+        showHelp(this, QCoreApplication::applicationDirPath() + QStringLiteral("/Help.chm"));
+    } else if (key == QStringLiteral("Savegame")) {
         savegameCommand();
     }
 }

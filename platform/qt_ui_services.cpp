@@ -3,9 +3,11 @@
 #include "platform/qt_ui_services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace trovelight {
 namespace {
@@ -105,6 +107,10 @@ std::optional<PickedFile> QtUiServices::openFile(const OpenFileRequest& request)
 
 void QtUiServices::beep() {
     QApplication::beep();
+}
+
+void QtUiServices::openUrl(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 void QtUiServices::showBusyPointer() {

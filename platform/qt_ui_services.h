@@ -10,7 +10,7 @@
 
 namespace trovelight {
 
-// The desktop's own message boxes, file dialog, beep and pointer.
+// The desktop's own message boxes, file dialog, beep, pointer and URL opener (xdg-open).
 class QtUiServices final : public UiServices {
 public:
     // Dialogs are shown over `owner` once it is set; before that they have no owner.
@@ -19,6 +19,7 @@ public:
     MessageAnswer showMessage(const MessageRequest& request) override;
     std::optional<PickedFile> openFile(const OpenFileRequest& request) override;
     void beep() override;
+    void openUrl(const std::string& address) override;
 
 protected:
     void showBusyPointer() override;

@@ -10,8 +10,8 @@
 
 namespace trovelight {
 
-// What the window asks of the desktop: message boxes, the open-file dialog, the beep and the
-// busy pointer. The program never asks the user anything except through here, so tests can
+// What the window asks of the desktop: message boxes, the open-file dialog, the beep, the busy
+// pointer and the web browser. The program never asks the user anything except through here, so tests can
 // answer by script.
 
 enum class MessageButtons { Ok, YesNo };
@@ -51,6 +51,8 @@ public:
     // None when the user cancels.
     virtual std::optional<PickedFile> openFile(const OpenFileRequest& request) = 0;
     virtual void beep() = 0;
+    // Hands a web address to the desktop's browser; whether a browser opens it is not known.
+    virtual void openUrl(const std::string& address) = 0;
 
 protected:
     friend class BusyPointer;

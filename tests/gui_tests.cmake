@@ -7,16 +7,28 @@ target_link_libraries(trovelight_gui_test_support PUBLIC trovelight_test_support
 target_compile_options(trovelight_gui_test_support PRIVATE ${TROVELIGHT_WARNINGS})
 
 add_executable(trovelight_gui_tests
+  dialogs/about_dialog_test.cpp
+  dialogs/dialog_fixture.cpp
+  dialogs/help_window_test.cpp
+  dialogs/options_dialog_test.cpp
   mainwindow/gui_test_main.cpp
   mainwindow/main_window_fixture.cpp
   mainwindow/main_window_layout_test.cpp
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_value_test.cpp
   mainwindow/main_window_failure_test.cpp
+  platform/chm_file_test.cpp
   platform/qt_ui_services_test.cpp
 )
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
+# The help tests read the Help.chm of this build; the toolbar finds a copy beside the tests.
+target_compile_definitions(trovelight_gui_tests PRIVATE
+  TROVELIGHT_HELP_FILE="${TROVELIGHT_HELP_FILE}")
+add_dependencies(trovelight_gui_tests trovelight_help)
+add_custom_command(TARGET trovelight_gui_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TROVELIGHT_HELP_FILE}
+          $<TARGET_FILE_DIR:trovelight_gui_tests>/Help.chm)
 gtest_discover_tests(trovelight_gui_tests PROPERTIES LABELS gui)
 
 # Not a test: shows the window in the middle of a search for scripts/screenshot.

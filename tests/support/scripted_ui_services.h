@@ -37,12 +37,14 @@ public:
     void forgetShown() { m_shown.clear(); }
     const std::vector<OpenFileRequest>& fileRequests() const { return m_fileRequests; }
     int beeps() const { return m_beeps; }
+    const std::vector<std::string>& openedUrls() const { return m_openedUrls; }
     bool busy() const { return m_busyDepth > 0; }
     int unansweredQuestions() const { return static_cast<int>(m_answers.size()); }
 
     MessageAnswer showMessage(const MessageRequest& request) override;
     std::optional<PickedFile> openFile(const OpenFileRequest& request) override;
     void beep() override { ++m_beeps; }
+    void openUrl(const std::string& address) override { m_openedUrls.push_back(address); }
 
 protected:
     void showBusyPointer() override;
@@ -53,6 +55,7 @@ private:
     std::deque<std::optional<std::string>> m_picks;
     std::vector<Shown> m_shown;
     std::vector<OpenFileRequest> m_fileRequests;
+    std::vector<std::string> m_openedUrls;
     int m_beeps = 0;
     int m_busyDepth = 0;
 };

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QToolButton>
+#include <QWidget>
+
+namespace trovelight {
+
+// Forms are designed in twips: 15 to a pixel at 96 dots per inch.
+inline constexpr int kTwipsPerPixel = 15;
+
+inline constexpr int pixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+inline QRect twipsRect(int left, int top, int width, int height) {
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+// Arial has the metrics of Liberation Sans, which is what a Linux system offers under that name.
+QFont arialFont(double pointSize, bool bold);
+// The dialog font of Windows, "MS Sans Serif" 8.25 point, or the nearest sans face there is.
+QFont dialogFont(bool bold);
+// Names a new control after the program's documentation and puts it in its place.
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, const QRect& geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A command button that shows one of the program's 32-pixel pictures above its caption.
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
+                           const QString& pictureName, const QRect& geometry);
+
+// One of the program's pictures (":/icons/NAME.svg"), drawn square at `size` pixels.
+QImage picture(const QString& name, int size);
+
+}  // namespace trovelight

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWidget>
+
+#include "dialogs/help_window.h"
+#include "support/temporary_folder.h"
+
+namespace trovelight::testing {
+namespace {
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    HelpWindowTest() { owner.show(); }
+
+    HelpWindow* helpWindow() const {
+        return owner.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    QTextBrowser* browser() const { return helpWindow()->findChild<QTextBrowser*>(); }
+
+    QWidget owner;
+};
+
+TEST_F(HelpWindowTest, OpensTheHelpFileAtItsDefaultTopicWithItsPictures) {
+    showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_TRUE(helpWindow()->isVisible());
+    EXPECT_EQ(helpWindow()->windowTitle(), "Trovelight Help");
+    EXPECT_EQ(helpWindow()->topic(), "/index.html");
+    EXPECT_THAT(browser()->toPlainText().toStdString(), ::testing::HasSubstr("How to search"));
+    const QVariant picture = browser()->document()->resource(
+        QTextDocument::ImageResource, helpUrl(QStringLiteral("/trovelight.svg")));
+    EXPECT_FALSE(picture.value<QImage>().isNull());
+}
+
+TEST_F(HelpWindowTest, FollowsLinksInsideTheFileAndBack) {
+    showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+    ASSERT_NE(helpWindow(), nullptr);
+    // The first link of the contents, reached with Tab and followed with Enter.
+    QTest::keyClick(browser(), Qt::Key_Tab);
+    QTest::keyClick(browser(), Qt::Key_Return);
+    EXPECT_EQ(helpWindow()->topic(), "/searching.html");
+    EXPECT_THAT(browser()->toPlainText().toStdString(), ::testing::HasSubstr("Read the savegame"));
+    QTest::keyClick(browser(), Qt::Key_Tab);
+    QTest::keyClick(browser(), Qt::Key_Return);
+    EXPECT_EQ(helpWindow()->topic(), "/index.html");
+    QTest::mouseClick(helpWindow()->findChild<QWidget*>(QStringLiteral("helpBack")),
+                      Qt::LeftButton);
+    EXPECT_EQ(helpWindow()->topic(), "/searching.html");
+}
+
+TEST_F(HelpWindowTest, HelpAgainShowsTheSameWindowAtTheDefaultTopic) {
+    showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+    browser()->setSource(helpUrl(QStringLiteral("/limits.html")));
+    const HelpWindow* first = helpWindow();
+    showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+    EXPECT_EQ(helpWindow(), first);
+    EXPECT_EQ(helpWindow()->topic(), "/index.html");
+}
+
+TEST_F(HelpWindowTest, AHelpFileThatCannotBeReadShowsNothing) {
+    const TemporaryFolder folder;
+    const std::string notHelp = folder.write("Help.chm", {'n', 'o', 't', ' ', 'h', 'e', 'l', 'p'});
+    for (const std::string& path : {folder.file("missing.chm"), notHelp, folder.path().string()}) {
+        SCOPED_TRACE(path);
+        showHelp(&owner, QString::fromStdString(path));
+        EXPECT_EQ(helpWindow(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace trovelight::testing

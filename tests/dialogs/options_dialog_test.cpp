@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <QGroupBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/messages.h"
+#include "dialogs/dialog_fixture.h"
+#include "dialogs/options_dialog.h"
+
+namespace trovelight::testing {
+namespace {
+
+// The designed place of a new dialog on the 1024 x 768 screen: half the screen less half the
+// dialog's 4680 x 3120 twips.
+constexpr std::int16_t kCentredX = 7680 - 2340;
+constexpr std::int16_t kCentredY = 5760 - 1560;
+
+class OptionsDialogTest : public DialogTest {
+protected:
+    OptionsDialog* openOptions() {
+        return new OptionsDialog(&owner, state, *settings, ui, kScreen);
+    }
+
+    static bool checked(const QDialog& dialog, const char* name) {
+        return control<QRadioButton>(dialog, name)->isChecked();
+    }
+    static bool enabled(const QDialog& dialog, const char* name) {
+        return control(dialog, name)->isEnabled();
+    }
+    static void click(const QDialog& dialog, const char* name) {
+        QTest::mouseClick(control(dialog, name), Qt::LeftButton);
+    }
+};
+
+TEST_F(OptionsDialogTest, FirstOpeningIsCentredAndShowsTheDefaultCodes) {
+    OptionsDialog* dialog = openOptions();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(state.optionsWindowX, kCentredX);
+    EXPECT_EQ(state.optionsWindowY, kCentredY);
+    EXPECT_EQ(dialog->pos(), QPoint(kCentredX / 15, kCentredY / 15));
+    runModal(*dialog, [](QDialog& shown) {
+        EXPECT_TRUE(shown.isModal());
+        EXPECT_TRUE(checked(shown, "optAddressDecimal"));
+        EXPECT_TRUE(checked(shown, "optFirstlyDecimal1"));
+        EXPECT_TRUE(checked(shown, "optValueHex"));
+        EXPECT_TRUE(enabled(shown, "optFirstlyDecimal0"));
+        click(shown, "cmdCancel");
+    });
+}
+
+TEST_F(OptionsDialogTest, StoredCodesChooseTheSelections) {
+    struct Case {
+        const char* name;
+        std::int16_t showAddressAs;
+        std::int16_t showValuesAs;
+        std::vector<const char*> selected;
+        bool firstDecimalEnabled;
+    };
+    const Case cases[] = {
+        {"decimal from 0",
+         0,
+         0,
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueDecimal"},
+         true},
+        {"decimal from 1", 1, 1, {"optAddressDecimal", "optFirstlyDecimal1", "optValueHex"}, true},
+        // The decimal group keeps its designed choice, greyed.
+        {"hexadecimal", 2, 1, {"optAddressHex", "optFirstlyDecimal0", "optValueHex"}, false},
+        // Codes no choice stands for leave the designed selections.
+        {"unknown", 7, -1, {"optAddressDecimal", "optFirstlyDecimal0", "optValueDecimal"}, true},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        state.showAddressAs = expected.showAddressAs;
+        state.showValuesAs = expected.showValuesAs;
+        OptionsDialog* dialog = openOptions();
+        for (const char* name : expected.selected) {
+            EXPECT_TRUE(checked(*dialog, name)) << name;
+        }
+        EXPECT_EQ(enabled(*dialog, "optFirstlyDecimal0"), expected.firstDecimalEnabled);
+        EXPECT_EQ(enabled(*dialog, "optFirstlyDecimal1"), expected.firstDecimalEnabled);
+        EXPECT_TRUE(enabled(*dialog, "frmDecimalAddress"));
+        delete dialog;
+    }
+}
+
+TEST_F(OptionsDialogTest, HexadecimalAddressesGreyTheFirstDecimalChoiceUntilDecimalComesBack) {
+    state.showAddressAs = ShowAddressAs::kDecimalFrom1;
+    runModal(*openOptions(), [](QDialog& shown) {
+        click(shown, "optAddressHex");
+        EXPECT_FALSE(enabled(shown, "optFirstlyDecimal0"));
+        EXPECT_FALSE(enabled(shown, "optFirstlyDecimal1"));
+        click(shown, "optAddressDecimal");
+        EXPECT_TRUE(enabled(shown, "optFirstlyDecimal0"));
+        EXPECT_TRUE(enabled(shown, "optFirstlyDecimal1"));
+        EXPECT_TRUE(checked(shown, "optFirstlyDecimal1"));
+        click(shown, "cmdCancel");
+    });
+}
+
+TEST_F(OptionsDialogTest, OkStoresTheChosenCodesAndSaysWhenTheyApply) {
+    struct Case {
+        const char* name;
+        std::int16_t storedAddress;
+        std::int16_t storedValues;
+        std::vector<const char*> clicks;
+        std::int16_t showAddressAs;
+        std::int16_t showValuesAs;
+    };
+    const Case cases[] = {
+        {"unchanged", 1, 1, {}, 1, 1},
+        {"decimal from 0", 1, 1, {"optFirstlyDecimal0", "optValueDecimal"}, 0, 0},
+        {"hexadecimal", 0, 0, {"optAddressHex", "optValueHex"}, 2, 1},
+        // What no choice stands for is stored as what the dialog shows instead.
+        {"out of range", 7, 9, {}, 0, 0},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        store(SettingName::kShowAddressAs, expected.storedAddress);
+        store(SettingName::kShowValuesAs, expected.storedValues);
+        state.showAddressAs = expected.storedAddress;
+        state.showValuesAs = expected.storedValues;
+        ui.forgetShown();
+        runModal(*openOptions(), [&expected](QDialog& shown) {
+            for (const char* name : expected.clicks) {
+                click(shown, name);
+            }
+            click(shown, "cmdOK");
+        });
+        EXPECT_EQ(state.showAddressAs, expected.showAddressAs);
+        EXPECT_EQ(state.showValuesAs, expected.showValuesAs);
+        EXPECT_EQ(stored(SettingName::kShowAddressAs), expected.showAddressAs);
+        EXPECT_EQ(stored(SettingName::kShowValuesAs), expected.showValuesAs);
+        ASSERT_EQ(ui.shown().size(), 1U);
+        const MessageRequest& message = ui.shown().front().request;
+        EXPECT_EQ(message.text, "Any changes will be update in next search!");
+        EXPECT_EQ(message.icon, MessageIcon::Information);
+        EXPECT_EQ(message.buttons, MessageButtons::Ok);
+        EXPECT_EQ(message.title, "Trovelight");
+    }
+}
+
+TEST_F(OptionsDialogTest, CancelAndTheCloseBoxStoreNothingButThePosition) {
+    const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> closings = {
+        {"Cancel", [](QDialog& shown) { click(shown, "cmdCancel"); }},
+        {"Enter on Cancel",
+         [](QDialog& shown) {
+             control(shown, "cmdCancel")->setFocus();
+             QTest::keyClick(control(shown, "cmdCancel"), Qt::Key_Return);
+         }},
+        {"close box", [](QDialog& shown) { shown.close(); }},
+    };
+    for (const auto& [name, close] : closings) {
+        SCOPED_TRACE(name);
+        state = SearchState();
+        runModal(*openOptions(), [&close](QDialog& shown) {
+            click(shown, "optAddressHex");
+            click(shown, "optValueDecimal");
+            shown.move(40, 30);
+            close(shown);
+        });
+        EXPECT_EQ(state.showAddressAs, ShowAddressAs::kDecimalFrom1);
+        EXPECT_EQ(state.showValuesAs, ShowValuesAs::kHexadecimal);
+        EXPECT_EQ(stored(SettingName::kShowAddressAs), std::nullopt);
+        EXPECT_EQ(stored(SettingName::kShowValuesAs), std::nullopt);
+        EXPECT_EQ(stored(SettingName::kOptionsWindowX), 40 * 15);
+        EXPECT_EQ(stored(SettingName::kOptionsWindowY), 30 * 15);
+        EXPECT_TRUE(ui.shown().empty());
+    }
+}
+
+TEST_F(OptionsDialogTest, EscDoesNothingAndEnterPressesOk) {
+    runModal(*openOptions(), [this](QDialog& shown) {
+        QTest::keyClick(&shown, Qt::Key_Escape);
+        EXPECT_TRUE(shown.isVisible());
+        QTest::keyClick(control(shown, "optValueDecimal"), Qt::Key_Return);
+        EXPECT_EQ(ui.shown().size(), 1U);
+    });
+    EXPECT_EQ(stored(SettingName::kShowValuesAs), ShowValuesAs::kHexadecimal);
+}
+
+TEST_F(OptionsDialogTest, ClosingDestroysTheDialogAndTheNextOneOpensWhereItWasLeft) {
+    QPointer<OptionsDialog> first = openOptions();
+    runModal(*first, [](QDialog& shown) {
+        shown.move(123, 45);
+        click(shown, "cmdCancel");
+    });
+    EXPECT_TRUE(first.isNull());
+    restart();
+    OptionsDialog* second = openOptions();
+    EXPECT_EQ(second->pos(), QPoint(123, 45));
+    EXPECT_EQ(state.optionsWindowX, 123 * 15);
+    EXPECT_EQ(state.optionsWindowY, 45 * 15);
+    delete second;
+}
+
+TEST_F(OptionsDialogTest, APlaceBeyondSixteenBitsIsNotStored) {
+    store(SettingName::kOptionsWindowX, 300);
+    runModal(*openOptions(), [](QDialog& shown) {
+        shown.move(3000, 10);
+        click(shown, "cmdCancel");
+    });
+    EXPECT_EQ(stored(SettingName::kOptionsWindowX), 300);
+    EXPECT_EQ(stored(SettingName::kOptionsWindowY), 150);
+}
+
+TEST_F(OptionsDialogTest, ControlsHaveTheirCaptionsPlacesAndGroups) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        QRect geometry;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"frmAddress", "Address:", {0, 0, 223, 133}, "frmOptions"},
+        {"optAddressDecimal", "Show address in decimal", {6, 18, 199, 19}, "frmAddress"},
+        {"frmDecimalAddress", "Decimal address:", {24, 42, 193, 61}, "frmAddress"},
+        {"optFirstlyDecimal0",
+         "Firstly decimal address = 0",
+         {12, 18, 175, 19},
+         "frmDecimalAddress"},
+        {"optFirstlyDecimal1",
+         "Firstly decimal address = 1",
+         {12, 36, 175, 19},
+         "frmDecimalAddress"},
+        {"optAddressHex", "Show address in hexdecimal", {6, 108, 199, 19}, "frmAddress"},
+        {"frmValue", "Values:", {0, 138, 223, 67}, "frmOptions"},
+        {"optValueDecimal", "Show values in decimal", {6, 18, 199, 19}, "frmValue"},
+        {"optValueHex", "Show values in hexdecimal", {6, 42, 199, 19}, "frmValue"},
+        {"cmdOK", "&OK", {228, 72, 79, 61}, "frmOptions"},
+        {"cmdCancel", "&Cancel", {228, 144, 79, 61}, "frmOptions"},
+    };
+    OptionsDialog* dialog = openOptions();
+    EXPECT_EQ(dialog->windowTitle(), "Trovelight Options");
+    EXPECT_EQ(dialog->size(), QSize(312, 208));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(dialog->windowIcon().isNull());
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        const QWidget* widget = control(*dialog, expected.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), expected.geometry);
+        EXPECT_EQ(widget->parentWidget()->objectName(), expected.frame);
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), 8.25);
+        const auto* frame = qobject_cast<const QGroupBox*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        EXPECT_EQ(frame != nullptr ? frame->title() : button->text(), expected.caption);
+        // A caption cut short would hide what the choice is.
+        if (const auto* option = qobject_cast<const QRadioButton*>(widget)) {
+            EXPECT_LE(option->sizeHint().width(), option->width());
+        }
+    }
+    delete dialog;
+}
+
+}  // namespace
+}  // namespace trovelight::testing
