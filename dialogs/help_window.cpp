@@ -39,10 +39,13 @@ void HelpBrowser::setFile(ChmFile file) {
     clearHistory();
 }
 
-QVariant HelpBrowser::loadResource(int, const QUrl& name) {
-    const QUrl url = name.isRelative() ? source().resolved(name) : name;
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
+    const QUrl url = name.isRelative() ? m_page.resolved(name) : name;
     if (!m_file || url.scheme() != kScheme) {
         return {};
+    }
+    if (type == QTextDocument::HtmlResource) {
+        m_page = url;
     }
     const auto bytes = m_file->read(url.path().toStdString());
     if (!bytes) {

@@ -25,6 +25,9 @@ public:
 
 private:
     std::optional<ChmFile> m_file;
+    // The page being shown: its style sheet and pictures are named relative to it, and may be
+    // asked for before the browser has taken the page as its source.
+    QUrl m_page;
 };
 
 // The program's help window: one per main window, left open until the user closes it.

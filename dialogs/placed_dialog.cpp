@@ -2,9 +2,19 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "dialogs/placed_dialog.h"
 
+#include <QScreen>
 #include <cmath>
 
 namespace trovelight {
+
+ScreenTwips screenTwipsOf(const QWidget& window) {
+    constexpr double kTwipsPerInch = 1440;
+    const QScreen* screen = window.screen();
+    const double perPixelX = kTwipsPerInch / screen->logicalDotsPerInchX();
+    const double perPixelY = kTwipsPerInch / screen->logicalDotsPerInchY();
+    return {static_cast<float>(screen->size().width() * perPixelX),
+            static_cast<float>(screen->size().height() * perPixelY), perPixelX, perPixelY};
+}
 
 float centredEdge(float screenTwips, float windowTwips) {
     return screenTwips / 2.0F - windowTwips / 2.0F;

@@ -20,6 +20,9 @@ struct ScreenTwips {
     double twipsPerPixelY = 15;
 };
 
+// The screen that `window` is on, from its size in pixels and its logical dots per inch.
+ScreenTwips screenTwipsOf(const QWidget& window);
+
 // Half the screen less half the window, in single precision, as a centred window's edge.
 float centredEdge(float screenTwips, float windowTwips);
 

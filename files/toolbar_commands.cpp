@@ -4,13 +4,36 @@
 #include <filesystem>
 
 #include "app/messages.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/help_window.h"
+#include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
+#include "platform/registry.h"
 
 namespace trovelight {
+namespace {
+
+// Shows the dialog modally over the main window: the one made hidden before, or a new one, which
+// reads its settings afresh. Closing it destroys it.
+template <typename Dialog>
+void showDialog(QWidget& owner, SearchState& state, UiServices& ui) {
+    Registry registry(defaultRegistryHivePath());
+    modRegistry settings(registry);
+    auto* dialog = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (dialog == nullptr) {
+        dialog = new Dialog(&owner, state, settings, ui, screenTwipsOf(owner));
+    }
+    dialog->exec();
+}
+
+}  // namespace
 
 void MainWindow::Toolbar_ButtonClick(const QString& key) {
-    if (key == QStringLiteral("Help")) {
+    if (key == QStringLiteral("Options")) {
+        showDialog<OptionsDialog>(*this, m_state, m_ui);
+    } else if (key == QStringLiteral("About")) {
+        showDialog<AboutDialog>(*this, m_state, m_ui);
+    } else if (key == QStringLiteral("Help")) {
         // The folder as the system reports it, joined plainly with the file's name.
         showHelp(this, QCoreApplication::applicationDirPath() + QStringLiteral("/Help.chm"));
     } else if (key == QStringLiteral("Savegame")) {

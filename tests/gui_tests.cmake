@@ -17,6 +17,7 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_value_test.cpp
   mainwindow/main_window_failure_test.cpp
+  files/toolbar_commands_test.cpp
   platform/chm_file_test.cpp
   platform/qt_ui_services_test.cpp
 )
@@ -35,3 +36,11 @@ gtest_discover_tests(trovelight_gui_tests PROPERTIES LABELS gui)
 add_executable(trovelight_screenshot mainwindow/screenshot_tour.cpp)
 target_link_libraries(trovelight_screenshot PRIVATE trovelight_gui_test_support Qt6::Test)
 target_compile_options(trovelight_screenshot PRIVATE ${TROVELIGHT_WARNINGS})
+
+# Not a test: shows the dialogs and the help window for the pictures in docs/screenshots.
+add_executable(trovelight_dialog_screenshots dialogs/dialog_screenshots.cpp)
+target_link_libraries(trovelight_dialog_screenshots PRIVATE trovelight_gui_test_support Qt6::Test)
+target_compile_options(trovelight_dialog_screenshots PRIVATE ${TROVELIGHT_WARNINGS})
+target_compile_definitions(trovelight_dialog_screenshots PRIVATE
+  TROVELIGHT_HELP_FILE="${TROVELIGHT_HELP_FILE}")
+add_dependencies(trovelight_dialog_screenshots trovelight_help)
