@@ -11,8 +11,8 @@
 namespace trovelight {
 
 // What the window asks of the desktop: message boxes, the open-file dialog, the beep, the busy
-// pointer and the web browser. The program never asks the user anything except through here, so tests can
-// answer by script.
+// pointer and the web browser. The program never asks the user anything except through here,
+// so tests can answer by script.
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Information, Question, Critical };
