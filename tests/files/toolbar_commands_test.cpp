@@ -56,10 +56,10 @@ protected:
         return window().findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     }
     std::optional<std::int16_t> stored(std::string_view name) const {
-        Registry registry(hive.hivePath());
-        modRegistry settings(registry);
+        Registry hiveRegistry(hive.hivePath());
+        modRegistry store(hiveRegistry);
         std::int16_t value = 0;
-        if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
+        if (store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
             return std::nullopt;
         }
         return value;
