@@ -17,6 +17,7 @@ add_library(trovelight_gui STATIC
   mainwindow/main_window.cpp
   mainwindow/main_window.h
   mainwindow/main_window_layout.cpp
+  mainwindow/main_window_settings.cpp
   mainwindow/option_button.cpp
   mainwindow/option_button.h
   mainwindow/search_commands.cpp
@@ -24,7 +25,10 @@ add_library(trovelight_gui STATIC
   mainwindow/status_panels.h
   platform/chm_file.cpp
   platform/chm_file.h
+  platform/qt_screen_metrics.cpp
+  platform/qt_screen_metrics.h
   platform/qt_ui_services.cpp
+  platform/screen_metrics.h
   platform/ui_services.h
 )
 set_target_properties(trovelight_gui PROPERTIES AUTOMOC ON)

@@ -39,11 +39,11 @@ std::optional<char16_t> typedCharacter(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWindow::MainWindow(SearchState& state, UiServices& ui, QWidget* parent)
-    : QWidget(parent), m_state(state), m_ui(ui) {
+MainWindow::MainWindow(SearchState& state, modRegistry& settings, const ScreenMetrics& screen,
+                       UiServices& ui, QWidget* parent)
+    : QWidget(parent), m_state(state), m_settings(settings), m_screen(screen), m_ui(ui) {
     buildLayout();
     connectHandlers();
-    selectStoredOptions();
 }
 
 std::array<MainWindow::OptionCode, 14> MainWindow::optionCodes() const {

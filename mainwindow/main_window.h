@@ -19,9 +19,11 @@
 #include "files/savegame_reader.h"
 #include "mainwindow/option_button.h"
 #include "mainwindow/status_panels.h"
+#include "platform/screen_metrics.h"
 #include "platform/ui_services.h"
 #include "search/result_rows.h"
 #include "search/search_pass.h"
+#include "settings/registry_settings.h"
 
 namespace trovelight {
 
@@ -32,12 +34,19 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    MainWindow(SearchState& state, UiServices& ui, QWidget* parent = nullptr);
+    MainWindow(SearchState& state, modRegistry& settings, const ScreenMetrics& screen,
+               UiServices& ui, QWidget* parent = nullptr);
+
+    // The load step, run once before the window is first shown: restores the settings and the
+    // window's place. False when the screen is too small, after telling the user; the program
+    // then ends without showing the window.
+    [[nodiscard]] bool Form_Load();
 
     // A toolbar button was clicked: its key decides the command, exactly as written.
     void Toolbar_ButtonClick(const QString& key);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -53,6 +62,12 @@ private:
     void arrangeTabOrder();
     void connectHandlers();
     void selectStoredOptions();
+
+    // The close step: stores the settings and the window's place, then ends the program.
+    void Form_QueryUnload();
+    void readSetting(std::string_view name, const RegistryArgument& defaultValue,
+                     std::int16_t& target);
+    void writeSetting(std::string_view name, const RegistryArgument& value);
 
     void opt1Byte_Click();
     void opt2Bytes_Click();
@@ -113,6 +128,8 @@ private:
     std::vector<ResultRow> rowsShown() const;
 
     SearchState& m_state;
+    modRegistry& m_settings;
+    const ScreenMetrics& m_screen;
     UiServices& m_ui;
 
     QFrame* Toolbar = nullptr;

@@ -123,7 +123,10 @@ void MainWindow::buildLayout() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(dialogFont(false));
-    setFixedSize(twipsRect(0, 0, 5340, 7365).size());
+    // The client area stands where it was designed to; a first run leaves it there.
+    const QRect client = twipsRect(2475, 2115, 5340, 7365);
+    setFixedSize(client.size());
+    setGeometry(client);
 
     buildToolbar();
 

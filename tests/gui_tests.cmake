@@ -15,6 +15,7 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_fixture.cpp
   mainwindow/main_window_layout_test.cpp
   mainwindow/main_window_search_test.cpp
+  mainwindow/main_window_settings_test.cpp
   mainwindow/main_window_value_test.cpp
   mainwindow/main_window_failure_test.cpp
   files/toolbar_commands_test.cpp

@@ -10,10 +10,14 @@
 
 namespace trovelight::testing {
 
-void MainWindowTest::openWindow() {
+bool MainWindowTest::startWindow() {
     m_window.reset();
-    m_window = std::make_unique<MainWindow>(state, ui);
+    m_window = std::make_unique<MainWindow>(state, settings, screen, ui);
+    if (!m_window->Form_Load()) {
+        return false;
+    }
     m_window->show();
+    return true;
 }
 
 QString MainWindowTest::panel(int number) const {

@@ -14,18 +14,27 @@
 
 #include "app/search_state.h"
 #include "mainwindow/main_window.h"
+#include "platform/registry.h"
+#include "settings/registry_settings.h"
+#include "support/fixed_screen.h"
+#include "support/hive_folder.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"
 
 namespace trovelight::testing {
 
-// The real main window on the offscreen display, with scripted message boxes and file picks.
+// The real main window on the offscreen display, with scripted message boxes and file picks,
+// its settings in a hive of its own.
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() { openWindow(); }
 
-    // A new window over `state` as it stands, as at program start.
-    void openWindow();
+    // A new window over `state`, started as at program start and shown.
+    void openWindow() { EXPECT_TRUE(startWindow()); }
+    // A new window over `state` that runs its load step and is shown only when that passes.
+    bool startWindow();
+    // Closes the window as the user does, which ends the program.
+    void closeWindow() const { m_window->close(); }
 
     template <typename Widget = QWidget>
     Widget* control(const char* name) const {
@@ -51,6 +60,10 @@ protected:
     void click(const char* name) const;
     void search() const { click("cmdSearch"); }
 
+    HiveFolder hive;
+    Registry registry{hive.hivePath()};
+    modRegistry settings{registry};
+    FixedScreen screen;
     SearchState state;
     ScriptedUiServices ui;
     TemporaryFolder folder;

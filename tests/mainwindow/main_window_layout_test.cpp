@@ -219,36 +219,5 @@ TEST_F(MainWindowLayoutTest, TabVisitsTheControlsInTheirDesignedOrder) {
     }
 }
 
-// Start-up selects the buttons of the stored codes and runs their click actions, even for a
-// button that the design already selects.
-TEST_F(MainWindowLayoutTest, StartUpSelectsTheStoredOptions) {
-    struct Case {
-        std::int16_t dataSize, comparisonType, compareTo, dataType;
-        std::array<const char*, 4> selected;
-        bool valueBoxShown;
-    };
-    const Case cases[] = {
-        {1, 4, 0, 0, {"opt1Byte", "optEqual", "optPreviousValue", "optUnsigned"}, false},
-        {1, 4, 1, 0, {"opt1Byte", "optEqual", "optEnteredValue", "optUnsigned"}, true},
-        {3, 0, 1, 1, {"opt3Bytes", "optLessThan", "optEnteredValue", "optSigned"}, true},
-        {4, 5, 0, 1, {"opt4Bytes", "optNotEqual", "optPreviousValue", "optSigned"}, false},
-    };
-    for (const Case& stored : cases) {
-        SCOPED_TRACE(stored.selected[0] + std::string(" ") + stored.selected[1]);
-        state.dataSize = stored.dataSize;
-        state.comparisonType = stored.comparisonType;
-        state.compareTo = stored.compareTo;
-        state.dataType = stored.dataType;
-        openWindow();
-        for (const char* name : stored.selected) {
-            EXPECT_TRUE(control<QAbstractButton>(name)->isChecked()) << name;
-        }
-        EXPECT_EQ(control("txtValue")->isVisible(), stored.valueBoxShown);
-        EXPECT_EQ(control("shpValue")->isVisible(), !stored.valueBoxShown);
-        EXPECT_EQ(state.dataSize, stored.dataSize);
-        EXPECT_EQ(state.compareTo, stored.compareTo);
-    }
-}
-
 }  // namespace
 }  // namespace trovelight::testing

@@ -13,6 +13,9 @@
 #include <random>
 
 #include "mainwindow/main_window.h"
+#include "platform/qt_screen_metrics.h"
+#include "platform/registry.h"
+#include "settings/registry_settings.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"
 
@@ -34,8 +37,16 @@ int main(int argc, char* argv[]) {
     }
     const trovelight::testing::TemporaryFolder folder;
     trovelight::SearchState state;
+    // Settings of a first run, kept away from the user's own.
+    trovelight::Registry registry(folder.path() / "registry.reg");
+    trovelight::modRegistry settings(registry);
+    const trovelight::QtScreenMetrics screen;
     trovelight::testing::ScriptedUiServices ui;
-    MainWindow window(state, ui);
+    MainWindow window(state, settings, screen, ui);
+    if (!window.Form_Load()) {
+        std::cerr << "trovelight_screenshot: the screen is too small\n";
+        return 1;
+    }
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::cerr << "trovelight_screenshot: the window was never shown\n";

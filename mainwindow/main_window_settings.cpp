@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QSizeF>
+#include <array>
+
+#include "app/messages.h"
+#include "dialogs/placed_dialog.h"
+#include "mainwindow/main_window.h"
+
+namespace trovelight {
+namespace {
+
+// The client areas of the Options and About dialogs as they are laid out, in twips.
+constexpr QSizeF kOptionsClientTwips(4680, 3120);
+constexpr QSizeF kAboutClientTwips(3765, 1770);
+
+// Fewer lines than this and the window does not fit on the screen.
+constexpr double kSmallestScreenHeight = 600;
+
+// A search setting: where it is stored, the field it restores and the code of a first run.
+struct SearchSetting {
+    std::string_view name;
+    std::int16_t SearchState::*field;
+    std::int16_t firstCode;
+};
+
+constexpr std::array<SearchSetting, 6> kSearchSettings{{
+    {SettingName::kDataSize, &SearchState::dataSize, DataSize::kOneByte},
+    {SettingName::kComparisonType, &SearchState::comparisonType, ComparisonType::kEqual},
+    {SettingName::kCompareTo, &SearchState::compareTo, CompareTo::kPreviousValue},
+    {SettingName::kDataType, &SearchState::dataType, DataType::kUnsigned},
+    {SettingName::kShowAddressAs, &SearchState::showAddressAs, ShowAddressAs::kDecimalFrom1},
+    {SettingName::kShowValuesAs, &SearchState::showValuesAs, ShowValuesAs::kHexadecimal},
+}};
+
+ScreenTwips screenTwips(const ScreenGeometry& screen) {
+    const double perPixelX = twipsPerPixel(screen.dotsPerInchX);
+    const double perPixelY = twipsPerPixel(screen.dotsPerInchY);
+    return {static_cast<float>(screen.width * perPixelX),
+            static_cast<float>(screen.height * perPixelY), perPixelX, perPixelY};
+}
+
+// A dialog's outer size: its client area and the frame the desktop gives the main window, which
+// is the kind of frame the dialog gets.
+QSizeF outerTwips(const QWidget& owner, const QSizeF& clientTwips, const ScreenTwips& screen) {
+    const QSize frame = owner.frameGeometry().size() - owner.geometry().size();
+    return {clientTwips.width() + frame.width() * screen.twipsPerPixelX,
+            clientTwips.height() + frame.height() * screen.twipsPerPixelY};
+}
+
+}  // namespace
+
+bool MainWindow::Form_Load() {
+    m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S",
+                                  QCoreApplication::applicationDirPath().toStdString());
+    // Read before the dialogs' places, since the Options dialog shows the two display codes.
+    for (const SearchSetting& setting : kSearchSettings) {
+        readSetting(setting.name, setting.firstCode, m_state.*setting.field);
+    }
+
+    const ScreenTwips screen = screenTwips(m_screen.primaryScreen());
+    // On a first run the window stays where it was created.
+    readSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX, m_state.mainWindowX);
+    readSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY, m_state.mainWindowY);
+    // Each dialog is centred on the screen until it has stood somewhere else.
+    const auto centredX = [&](const QSizeF& client) {
+        return centredEdge(screen.width,
+                           static_cast<float>(outerTwips(*this, client, screen).width()));
+    };
+    const auto centredY = [&](const QSizeF& client) {
+        return centredEdge(screen.height,
+                           static_cast<float>(outerTwips(*this, client, screen).height()));
+    };
+    readSetting(SettingName::kOptionsWindowX, centredX(kOptionsClientTwips),
+                m_state.optionsWindowX);
+    readSetting(SettingName::kOptionsWindowY, centredY(kOptionsClientTwips),
+                m_state.optionsWindowY);
+    readSetting(SettingName::kAboutWindowX, centredX(kAboutClientTwips), m_state.aboutWindowX);
+    readSetting(SettingName::kAboutWindowY, centredY(kAboutClientTwips), m_state.aboutWindowY);
+
+    move(x(), pixelsFromTwips(m_state.mainWindowY, screen.twipsPerPixelY));
+    move(pixelsFromTwips(m_state.mainWindowX, screen.twipsPerPixelX), y());
+    selectStoredOptions();
+
+    if (screen.height / screen.twipsPerPixelY < kSmallestScreenHeight) {
+        inform(messages::kScreenTooSmall, MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// Whatever closes the window, the settings are stored and the program ends; closing cannot be
+// refused.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    event->accept();
+}
+
+void MainWindow::Form_QueryUnload() {
+    for (const SearchSetting& setting : kSearchSettings) {
+        writeSetting(setting.name, m_state.*setting.field);
+    }
+    const ScreenTwips screen = screenTwips(m_screen.primaryScreen());
+    writeSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX);
+    writeSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY);
+    // The hidden dialogs and the help window go with the program, without their own close steps,
+    // so their places are stored only when they are closed themselves.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::readSetting(std::string_view name, const RegistryArgument& defaultValue,
+                             std::int16_t& target) {
+    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", defaultValue, target);
+}
+
+void MainWindow::writeSetting(std::string_view name, const RegistryArgument& value) {
+    m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
+}
+
+}  // namespace trovelight

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <optional>
+#include <string>
+
+#include "app/messages.h"
+#include "mainwindow/main_window_fixture.h"
+
+namespace trovelight::testing {
+namespace {
+
+// The values that start-up reads, all numbers.
+constexpr std::array<std::string_view, 12> kNumberSettings{
+    SettingName::kDataSize,       SettingName::kComparisonType, SettingName::kCompareTo,
+    SettingName::kDataType,       SettingName::kShowAddressAs,  SettingName::kShowValuesAs,
+    SettingName::kMainWindowX,    SettingName::kMainWindowY,    SettingName::kOptionsWindowX,
+    SettingName::kOptionsWindowY, SettingName::kAboutWindowX,   SettingName::kAboutWindowY,
+};
+
+// Each search setting's group of buttons, in the order of their codes from the lowest, and the
+// button that the design selects.
+struct Group {
+    std::string_view setting;
+    std::int16_t SearchState::*field;
+    std::int16_t firstCode;
+    std::vector<const char*> buttons;
+    std::size_t designed;
+};
+const std::array<Group, 4> kGroups{{
+    {SettingName::kDataSize,
+     &SearchState::dataSize,
+     1,
+     {"opt1Byte", "opt2Bytes", "opt3Bytes", "opt4Bytes"},
+     0},
+    {SettingName::kComparisonType,
+     &SearchState::comparisonType,
+     0,
+     {"optLessThan", "optGreaterThan", "optLessOrEqual", "optGreaterOrEqual", "optEqual",
+      "optNotEqual"},
+     4},
+    {SettingName::kCompareTo,
+     &SearchState::compareTo,
+     0,
+     {"optPreviousValue", "optEnteredValue"},
+     1},
+    {SettingName::kDataType, &SearchState::dataType, 0, {"optUnsigned", "optSigned"}, 0},
+}};
+
+// The window's start-up and shut-down over a hive of its own, each start as a new run of the
+// program: a new search state over the same hive.
+class MainWindowSettingsTest : public MainWindowTest {
+protected:
+    std::optional<std::int16_t> stored(std::string_view name) {
+        std::int16_t value = 0;
+        if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    std::optional<std::string> storedPath() {
+        std::string path;
+        if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "",
+                                       path) != 0) {
+            return std::nullopt;
+        }
+        return path;
+    }
+    void store(std::string_view name, std::int16_t value) {
+        ASSERT_EQ(settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value), 0);
+    }
+    // The names of the group's buttons that are selected.
+    std::vector<std::string> selected(const Group& group) const {
+        std::vector<std::string> names;
+        for (const char* name : group.buttons) {
+            if (control<QAbstractButton>(name)->isChecked()) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    }
+    bool valueBoxShown() const {
+        const bool shown = control("txtValue")->isVisible();
+        EXPECT_NE(shown, control("shpValue")->isVisible());
+        return shown;
+    }
+    void restart() {
+        state = SearchState();
+        openWindow();
+    }
+};
+
+TEST_F(MainWindowSettingsTest, FirstStartGivesTheDefaultsAndLeavesTheWindowWhereItWasMade) {
+    EXPECT_EQ(state.dataSize, DataSize::kOneByte);
+    EXPECT_EQ(state.comparisonType, ComparisonType::kEqual);
+    EXPECT_EQ(state.compareTo, CompareTo::kPreviousValue);
+    EXPECT_EQ(state.dataType, DataType::kUnsigned);
+    EXPECT_EQ(state.showAddressAs, 1);
+    EXPECT_EQ(state.showValuesAs, 1);
+    for (const Group& group : kGroups) {
+        EXPECT_THAT(selected(group), ::testing::SizeIs(1)) << group.setting;
+    }
+    EXPECT_TRUE(control<QAbstractButton>("opt1Byte")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("optEqual")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("optPreviousValue")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("optUnsigned")->isChecked());
+    EXPECT_FALSE(valueBoxShown());
+
+    // The designed place of the window, 2475 and 2115 twips.
+    EXPECT_EQ(state.mainWindowX, 2475);
+    EXPECT_EQ(state.mainWindowY, 2115);
+    EXPECT_EQ(window().pos(), QPoint(165, 141));
+    // Reading creates nothing: only the program's folder is stored.
+    for (std::string_view name : kNumberSettings) {
+        EXPECT_EQ(stored(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(storedPath(), QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_THAT(ui.shown(), ::testing::IsEmpty());
+}
+
+// Halves of the screen and of each dialog in single precision, the difference rounded to the
+// even neighbour on a tie.
+TEST_F(MainWindowSettingsTest, DialogsAreCentredOnTheScreenUntilTheyHaveAPlace) {
+    struct Case {
+        const char* name;
+        ScreenGeometry screen;
+        std::int16_t optionsX, optionsY, aboutX, aboutY;
+    };
+    const Case cases[] = {
+        // 7680 - 2340, 5760 - 1560, 7680 - 1882.5, 5760 - 885.
+        {"1024 x 768", {1024, 768, 96, 96}, 5340, 4200, 5798, 4875},
+        // 7672.5 - 2340, 5752.5 - 1560, 7672.5 - 1882.5, 5752.5 - 885.
+        {"1023 x 767", {1023, 767, 96, 96}, 5332, 4192, 5790, 4868},
+        // 12 twips to the pixel: 7680 - 2340, 4800 - 1560, 7680 - 1882.5, 4800 - 885.
+        {"1280 x 800 at 120 dpi", {1280, 800, 120, 120}, 5340, 3240, 5798, 3915},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        screen.geometry = expected.screen;
+        restart();
+        EXPECT_EQ(state.optionsWindowX, expected.optionsX);
+        EXPECT_EQ(state.optionsWindowY, expected.optionsY);
+        EXPECT_EQ(state.aboutWindowX, expected.aboutX);
+        EXPECT_EQ(state.aboutWindowY, expected.aboutY);
+    }
+
+    store(SettingName::kOptionsWindowX, 1000);
+    store(SettingName::kAboutWindowY, -120);
+    restart();
+    EXPECT_EQ(state.optionsWindowX, 1000);
+    EXPECT_EQ(state.aboutWindowY, -120);
+}
+
+TEST_F(MainWindowSettingsTest, SettingsChosenWithTheButtonsAreRestoredAtTheNextStart) {
+    pickSavegame(writeSavegame(countingBytes(16)));
+    for (const char* name : {"opt3Bytes", "optLessOrEqual", "optEnteredValue", "optSigned"}) {
+        click(name);
+    }
+    // As the Options dialog leaves them.
+    state.showAddressAs = ShowAddressAs::kHexadecimal;
+    state.showValuesAs = ShowValuesAs::kDecimal;
+    closeWindow();
+
+    EXPECT_EQ(stored(SettingName::kDataSize), 3);
+    EXPECT_EQ(stored(SettingName::kComparisonType), 2);
+    EXPECT_EQ(stored(SettingName::kCompareTo), 1);
+    EXPECT_EQ(stored(SettingName::kDataType), 1);
+    EXPECT_EQ(stored(SettingName::kShowAddressAs), 2);
+    EXPECT_EQ(stored(SettingName::kShowValuesAs), 0);
+    // The dialogs store their own places when they close, never the main window.
+    for (std::string_view name : {SettingName::kOptionsWindowX, SettingName::kOptionsWindowY,
+                                  SettingName::kAboutWindowX, SettingName::kAboutWindowY}) {
+        EXPECT_EQ(stored(name), std::nullopt) << name;
+    }
+
+    restart();
+    EXPECT_EQ(state.dataSize, 3);
+    EXPECT_EQ(state.comparisonType, 2);
+    EXPECT_EQ(state.compareTo, 1);
+    EXPECT_EQ(state.dataType, 1);
+    EXPECT_EQ(state.showAddressAs, 2);
+    EXPECT_EQ(state.showValuesAs, 0);
+    EXPECT_THAT(selected(kGroups[0]), ::testing::ElementsAre("opt3Bytes"));
+    EXPECT_THAT(selected(kGroups[1]), ::testing::ElementsAre("optLessOrEqual"));
+    EXPECT_THAT(selected(kGroups[2]), ::testing::ElementsAre("optEnteredValue"));
+    EXPECT_THAT(selected(kGroups[3]), ::testing::ElementsAre("optSigned"));
+    EXPECT_TRUE(valueBoxShown());
+    // Until a savegame is chosen, only the value box is enabled, by Entered value.
+    EXPECT_TRUE(enabled("txtValue"));
+    EXPECT_FALSE(enabled("opt3Bytes"));
+    EXPECT_FALSE(enabled("cmdSearch"));
+}
+
+// Every stored code selects its button; a code outside its group stays as read and selects
+// nothing, which leaves the designed selection.
+TEST_F(MainWindowSettingsTest, StoredCodesSelectTheirButtons) {
+    for (const Group& group : kGroups) {
+        const auto count = static_cast<int>(group.buttons.size());
+        for (int code = group.firstCode - 1; code <= group.firstCode + count; ++code) {
+            SCOPED_TRACE(std::string(group.setting) + " " + std::to_string(code));
+            store(group.setting, static_cast<std::int16_t>(code));
+            restart();
+            EXPECT_EQ(state.*group.field, code);
+            const bool known = code >= group.firstCode && code < group.firstCode + count;
+            const std::size_t button =
+                known ? static_cast<std::size_t>(code - group.firstCode) : group.designed;
+            EXPECT_THAT(selected(group), ::testing::ElementsAre(group.buttons[button]));
+        }
+    }
+}
+
+// The compare-to click actions run at start-up, even for Entered value, which the design already
+// selects; with neither, the box stays as laid out, shown and disabled.
+TEST_F(MainWindowSettingsTest, StoredCompareToShowsOrHidesTheValueBox) {
+    struct Case {
+        std::int16_t code;
+        bool shown;
+        bool enabled;
+    };
+    for (const Case expected : {Case{0, false, false}, Case{1, true, true}, Case{7, true, false}}) {
+        SCOPED_TRACE(expected.code);
+        store(SettingName::kCompareTo, expected.code);
+        restart();
+        EXPECT_EQ(valueBoxShown(), expected.shown);
+        EXPECT_EQ(enabled("txtValue"), expected.enabled);
+    }
+}
+
+TEST_F(MainWindowSettingsTest, WindowPlaceIsStoredInTwipsAndRestored) {
+    struct Case {
+        const char* name;
+        double dotsPerInch;
+        QPoint place;
+        std::int16_t storedX, storedY;
+    };
+    const Case cases[] = {
+        {"96 dpi", 96, {300, 200}, 4500, 3000},
+        {"120 dpi", 120, {300, 200}, 3600, 2400},
+        {"left of and above the screen", 96, {-40, -8}, -600, -120},
+        // Beyond 32767 twips nothing is written: the earlier place stays.
+        {"far right", 96, {2200, 10}, -600, 150},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        screen.geometry.dotsPerInchX = expected.dotsPerInch;
+        screen.geometry.dotsPerInchY = expected.dotsPerInch;
+        restart();
+        window().move(expected.place);
+        closeWindow();
+        EXPECT_EQ(stored(SettingName::kMainWindowX), expected.storedX);
+        EXPECT_EQ(stored(SettingName::kMainWindowY), expected.storedY);
+
+        restart();
+        EXPECT_EQ(state.mainWindowX, expected.storedX);
+        EXPECT_EQ(state.mainWindowY, expected.storedY);
+        const double perPixel = 1440 / expected.dotsPerInch;
+        EXPECT_EQ(window().pos(), QPoint(static_cast<int>(expected.storedX / perPixel),
+                                         static_cast<int>(expected.storedY / perPixel)));
+    }
+}
+
+TEST_F(MainWindowSettingsTest, ProgramFolderIsStoredAtEveryStart) {
+    ASSERT_EQ(settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S",
+                                          "/opt/elsewhere"),
+              0);
+    restart();
+    EXPECT_EQ(storedPath(), QCoreApplication::applicationDirPath().toStdString());
+}
+
+// Only the height counts: 600 lines pass however narrow the screen.
+TEST_F(MainWindowSettingsTest, ScreenBelowSixHundredLinesEndsTheProgramAfterAMessage) {
+    struct Case {
+        const char* name;
+        ScreenGeometry screen;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"800 x 600", {800, 600, 96, 96}, true},
+        {"640 x 600", {640, 600, 96, 96}, true},
+        {"1024 x 576", {1024, 576, 96, 96}, false},
+        {"640 x 480", {640, 480, 96, 96}, false},
+        {"1024 x 599 at 120 dpi", {1024, 599, 120, 120}, false},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        const HiveFolder freshHive;
+        Registry freshRegistry(freshHive.hivePath());
+        modRegistry freshSettings(freshRegistry);
+        ASSERT_EQ(freshSettings.WriteRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath,
+                                                   "S", "/opt/elsewhere"),
+                  0);
+        const std::string hiveBefore = freshHive.hiveText();
+        screen.geometry = expected.screen;
+        ui.forgetShown();
+        state = SearchState();
+        MainWindow frmMain(state, freshSettings, screen, ui);
+
+        EXPECT_EQ(frmMain.Form_Load(), expected.starts);
+        if (expected.starts) {
+            EXPECT_THAT(ui.shown(), ::testing::IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(ui.shown().size(), 1U);
+        const MessageRequest& message = ui.shown()[0].request;
+        EXPECT_EQ(message.text, messages::kScreenTooSmall);
+        EXPECT_EQ(message.text,
+                  "Please, set your display configuration to\r\na resolution more big than "
+                  "640X480!");
+        EXPECT_EQ(message.icon, MessageIcon::Critical);
+        EXPECT_EQ(message.buttons, MessageButtons::Ok);
+        EXPECT_EQ(message.title, "Trovelight");
+        EXPECT_FALSE(frmMain.isVisible());
+        // The program's folder is written before the check, and nothing else at all.
+        std::string path;
+        freshSettings.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "",
+                                        path);
+        EXPECT_EQ(path, QCoreApplication::applicationDirPath().toStdString());
+        std::string expectedHive = hiveBefore;
+        expectedHive.replace(expectedHive.find("/opt/elsewhere"), 14, path);
+        EXPECT_EQ(freshHive.hiveText(), expectedHive);
+    }
+}
+
+}  // namespace
+}  // namespace trovelight::testing
