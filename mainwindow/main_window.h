@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/search_state.h"
+#include "dialogs/placed_dialog.h"
 #include "files/savegame_reader.h"
 #include "mainwindow/option_button.h"
 #include "mainwindow/status_panels.h"
@@ -68,6 +69,8 @@ private:
     void readSetting(std::string_view name, const RegistryArgument& defaultValue,
                      std::int16_t& target);
     void writeSetting(std::string_view name, const RegistryArgument& value);
+    // The screen as the system reports it now, in twips.
+    ScreenTwips screenTwips() const;
 
     void opt1Byte_Click();
     void opt2Bytes_Click();

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "app/messages.h"
-#include "dialogs/placed_dialog.h"
 #include "mainwindow/main_window.h"
 
 namespace trovelight {
@@ -35,13 +34,6 @@ constexpr std::array<SearchSetting, 6> kSearchSettings{{
     {SettingName::kShowValuesAs, &SearchState::showValuesAs, ShowValuesAs::kHexadecimal},
 }};
 
-ScreenTwips screenTwips(const ScreenGeometry& screen) {
-    const double perPixelX = twipsPerPixel(screen.dotsPerInchX);
-    const double perPixelY = twipsPerPixel(screen.dotsPerInchY);
-    return {static_cast<float>(screen.width * perPixelX),
-            static_cast<float>(screen.height * perPixelY), perPixelX, perPixelY};
-}
-
 // A dialog's outer size: its client area and the frame the desktop gives the main window, which
 // is the kind of frame the dialog gets.
 QSizeF outerTwips(const QWidget& owner, const QSizeF& clientTwips, const ScreenTwips& screen) {
@@ -60,7 +52,7 @@ bool MainWindow::Form_Load() {
         readSetting(setting.name, setting.firstCode, m_state.*setting.field);
     }
 
-    const ScreenTwips screen = screenTwips(m_screen.primaryScreen());
+    const ScreenTwips screen = screenTwips();
     // On a first run the window stays where it was created.
     readSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX, m_state.mainWindowX);
     readSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY, m_state.mainWindowY);
@@ -102,12 +94,20 @@ void MainWindow::Form_QueryUnload() {
     for (const SearchSetting& setting : kSearchSettings) {
         writeSetting(setting.name, m_state.*setting.field);
     }
-    const ScreenTwips screen = screenTwips(m_screen.primaryScreen());
+    const ScreenTwips screen = screenTwips();
     writeSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX);
     writeSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY);
     // The hidden dialogs and the help window go with the program, without their own close steps,
     // so their places are stored only when they are closed themselves.
     QCoreApplication::exit(0);
+}
+
+ScreenTwips MainWindow::screenTwips() const {
+    const ScreenGeometry screen = m_screen.primaryScreen();
+    const double perPixelX = twipsPerPixel(screen.dotsPerInchX);
+    const double perPixelY = twipsPerPixel(screen.dotsPerInchY);
+    return {static_cast<float>(screen.width * perPixelX),
+            static_cast<float>(screen.height * perPixelY), perPixelX, perPixelY};
 }
 
 void MainWindow::readSetting(std::string_view name, const RegistryArgument& defaultValue,
