@@ -19,6 +19,9 @@ int main(int argc, char* argv[]) {
     trovelight::QtUiServices ui;
     trovelight::MainWindow frmMain(state, settings, screen, ui);
     ui.setOwner(&frmMain);
+    // Hidden dialogs and an open help window do not keep the program running.
+    QObject::connect(&frmMain, &trovelight::MainWindow::programEnds, &application,
+                     [] { QApplication::exit(0); });
     if (!frmMain.Form_Load()) {
         return 0;
     }

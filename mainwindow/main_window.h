@@ -46,6 +46,11 @@ public:
     // A toolbar button was clicked: its key decides the command, exactly as written.
     void Toolbar_ButtonClick(const QString& key);
 
+signals:
+    // The window has closed and stored its settings: the program ends now, taking any hidden
+    // dialog and the help window with it.
+    void programEnds();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

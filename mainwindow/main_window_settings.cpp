@@ -97,9 +97,8 @@ void MainWindow::Form_QueryUnload() {
     const ScreenTwips screen = screenTwips();
     writeSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX);
     writeSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY);
-    // The hidden dialogs and the help window go with the program, without their own close steps,
-    // so their places are stored only when they are closed themselves.
-    QCoreApplication::exit(0);
+    // The dialogs' places are stored only when they close themselves, never here.
+    emit programEnds();
 }
 
 ScreenTwips MainWindow::screenTwips() const {

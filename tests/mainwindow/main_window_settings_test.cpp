@@ -161,7 +161,13 @@ TEST_F(MainWindowSettingsTest, SettingsChosenWithTheButtonsAreRestoredAtTheNextS
     // As the Options dialog leaves them.
     state.showAddressAs = ShowAddressAs::kHexadecimal;
     state.showValuesAs = ShowValuesAs::kDecimal;
+    // The program ends once everything is stored.
+    std::vector<std::optional<std::int16_t>> storedAtTheEnd;
+    QObject::connect(&window(), &MainWindow::programEnds, [this, &storedAtTheEnd] {
+        storedAtTheEnd.push_back(stored(SettingName::kMainWindowY));
+    });
     closeWindow();
+    EXPECT_THAT(storedAtTheEnd, ::testing::ElementsAre(2115));
 
     EXPECT_EQ(stored(SettingName::kDataSize), 3);
     EXPECT_EQ(stored(SettingName::kComparisonType), 2);
