@@ -2,11 +2,9 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <optional>
 #include <string>
 
-#include "app/messages.h"
 #include "mainwindow/main_window_fixture.h"
 
 namespace trovelight::testing {
@@ -310,7 +308,6 @@ TEST_F(MainWindowSettingsTest, ScreenBelowSixHundredLinesEndsTheProgramAfterAMes
         }
         ASSERT_EQ(ui.shown().size(), 1U);
         const MessageRequest& message = ui.shown()[0].request;
-        EXPECT_EQ(message.text, messages::kScreenTooSmall);
         EXPECT_EQ(message.text,
                   "Please, set your display configuration to\r\na resolution more big than "
                   "640X480!");
