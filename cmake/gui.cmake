@@ -14,6 +14,8 @@ add_library(trovelight_gui STATIC
   dialogs/placed_dialog.cpp
   dialogs/placed_dialog.h
   files/toolbar_commands.cpp
+  mainwindow/long_work_feedback.cpp
+  mainwindow/long_work_feedback.h
   mainwindow/main_window.cpp
   mainwindow/main_window.h
   mainwindow/main_window_layout.cpp

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "mainwindow/long_work_feedback.h"
 #include "mainwindow/main_window.h"
 
 namespace trovelight {
@@ -25,7 +26,12 @@ void MainWindow::cmdSearch_Click() {
     if (snapshot.length() != m_state.savegameLength) {
         inform(messages::kSizeChanged);
     }
-    const PassOutcome outcome = runSearchPass(m_state, std::move(snapshot), valueText, progress());
+    const PassOutcome outcome = [&] {
+        LongWorkFeedback feedback(*this, *StatusBar);
+        return runSearchPass(
+            m_state, std::move(snapshot), valueText, progress(),
+            feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
+    }();
     showPanel(2, messages::countText(outcome.count));
     if (outcome.rows) {
         showRows(*outcome.rows);
@@ -77,7 +83,9 @@ bool MainWindow::Reset() {
 
 std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {
     showPanel(3, messages::kStatusReadingFile);
-    return readSavegame(m_state.savegamePath);
+    LongWorkFeedback feedback(*this, *StatusBar);
+    return readSavegame(m_state.savegamePath,
+                        feedback.reportFor(QString::fromUtf8(messages::kStatusReadingFile)));
 }
 
 StatusReport MainWindow::progress() {

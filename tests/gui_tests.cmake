@@ -12,6 +12,7 @@ add_executable(trovelight_gui_tests
   dialogs/help_window_test.cpp
   dialogs/options_dialog_test.cpp
   mainwindow/gui_test_main.cpp
+  mainwindow/long_work_feedback_test.cpp
   mainwindow/main_window_fixture.cpp
   mainwindow/main_window_layout_test.cpp
   mainwindow/main_window_search_test.cpp
