@@ -5,8 +5,6 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
 add_library(trovelight_gui STATIC
   dialogs/about_dialog.cpp
   dialogs/about_dialog.h
-  dialogs/form_layout.cpp
-  dialogs/form_layout.h
   dialogs/help_window.cpp
   dialogs/help_window.h
   dialogs/options_dialog.cpp
@@ -27,6 +25,8 @@ add_library(trovelight_gui STATIC
   mainwindow/status_panels.h
   platform/chm_file.cpp
   platform/chm_file.h
+  platform/qt_form_layout.cpp
+  platform/qt_form_layout.h
   platform/qt_screen_metrics.cpp
   platform/qt_screen_metrics.h
   platform/qt_ui_services.cpp

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "app/messages.h"
-#include "dialogs/form_layout.h"
+#include "platform/qt_form_layout.h"
 
 namespace trovelight {
 namespace {

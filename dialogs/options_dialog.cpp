@@ -6,14 +6,9 @@
 #include <QKeyEvent>
 
 #include "app/messages.h"
-#include "dialogs/form_layout.h"
+#include "platform/qt_form_layout.h"
 
 namespace trovelight {
-namespace {
-
-constexpr double kCaptionPointSize = 8.25;
-
-}  // namespace
 
 OptionsDialog::OptionsDialog(QWidget* owner, SearchState& state, modRegistry& settings,
                              UiServices& ui, const ScreenTwips& screen)
@@ -36,7 +31,7 @@ void OptionsDialog::buildLayout() {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Trovelight Options"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/ok.svg")));
-    setFont(arialFont(kCaptionPointSize, true));
+    setFont(arialBold());
     setFixedSize(twipsRect(0, 0, 4680, 3120).size());
 
     frmAddress = place(new QGroupBox(QStringLiteral("Address:"), this), "frmAddress",

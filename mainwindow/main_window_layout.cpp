@@ -1,61 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include "mainwindow/main_window.h"
+#include "platform/qt_form_layout.h"
 
 namespace trovelight {
 namespace {
 
-// Places and sizes are designed in twips: 15 to a pixel at 96 dots per inch.
-constexpr int kTwipsPerPixel = 15;
-
-int pixels(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-QRect twipsRect(int left, int top, int width, int height) {
-    return {pixels(left), pixels(top), pixels(width), pixels(height)};
-}
-
-constexpr double kDialogPointSize = 8.25;
-constexpr int kPictureSize = 32;
 constexpr int kSeparatorWidth = 8;
-
-// The dialog font of Windows, or the nearest sans face the system has.
-QFont dialogFont(bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kDialogPointSize);
-    font.setBold(bold);
-    return font;
-}
-
-// Arial has the metrics of Liberation Sans, which is what a Linux system offers under that name.
-QFont arialBold() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kDialogPointSize);
-    font.setBold(true);
-    return font;
-}
-
-QImage picture(const QString& name) {
-    QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(name));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
 
 // The grey picture is the coloured one drained of colour, so the two always match.
 QImage greyPicture(QImage image) {
@@ -79,13 +35,6 @@ QIcon toolbarIcon(const QString& name) {
     return icon;
 }
 
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, const QRect& geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                  const QFont& font) {
     auto* box = place(new QGroupBox(caption, parent), name, geometry);
@@ -101,14 +50,10 @@ OptionButton* option(QGroupBox* parent, const char* name, const QString& caption
     return button;
 }
 
-QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
+// The command buttons stay disabled until a savegame is read.
+QToolButton* commandButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& pictureName, const QRect& geometry) {
-    auto* button = place(new QToolButton(parent), name, geometry);
-    button->setText(caption);
-    button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName))));
-    button->setIconSize({kPictureSize, kPictureSize});
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::StrongFocus);
+    auto* button = pictureButton(parent, name, caption, pictureName, geometry);
     button->setEnabled(false);
     return button;
 }
@@ -209,9 +154,9 @@ void MainWindow::buildLayout() {
     txtValue->setFont(arialBold());
     txtValue->setEnabled(false);
 
-    cmdSearch = pictureButton(this, "cmdSearch", QStringLiteral("&Search"),
+    cmdSearch = commandButton(this, "cmdSearch", QStringLiteral("&Search"),
                               QStringLiteral("search"), twipsRect(3060, 6300, 1275, 735));
-    cmdReset = pictureButton(this, "cmdReset", QStringLiteral("&Reset"), QStringLiteral("reset"),
+    cmdReset = commandButton(this, "cmdReset", QStringLiteral("&Reset"), QStringLiteral("reset"),
                              twipsRect(4410, 6300, 825, 735));
 
     StatusBar = place(new StatusPanels(this), "StatusBar", twipsRect(0, 7080, 5340, 285));
@@ -252,7 +197,7 @@ void MainWindow::buildToolbar() {
         toolButton->setObjectName(key);
         toolButton->setText(QString::fromLatin1(button.caption));
         toolButton->setIcon(toolbarIcon(QString::fromLatin1(button.picture)));
-        toolButton->setIconSize({kPictureSize, kPictureSize});
+        toolButton->setIconSize({kButtonPictureSize, kButtonPictureSize});
         toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         toolButton->setAutoRaise(true);
         toolButton->setFocusPolicy(Qt::NoFocus);

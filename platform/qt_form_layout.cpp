@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "dialogs/form_layout.h"
+#include "platform/qt_form_layout.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -10,26 +10,30 @@ namespace trovelight {
 namespace {
 
 constexpr double kDialogPointSize = 8.25;
-constexpr int kPictureSize = 32;
 
-}  // namespace
-
-QFont arialFont(double pointSize, bool bold) {
+// The face by its Windows name, else Liberation Sans, which has Arial's metrics and is the sans
+// face a Linux system is sure to have.
+QFont sansFont(const QString& family, double pointSize, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({family, QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
 }
 
+}  // namespace
+
+QFont arialFont(double pointSize, bool bold) {
+    return sansFont(QStringLiteral("Arial"), pointSize, bold);
+}
+
+QFont arialBold() {
+    return arialFont(kDialogPointSize, true);
+}
+
 QFont dialogFont(bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kDialogPointSize);
-    font.setBold(bold);
-    return font;
+    return sansFont(QStringLiteral("MS Sans Serif"), kDialogPointSize, bold);
 }
 
 QImage picture(const QString& name, int size) {
@@ -45,8 +49,8 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QString& cap
                            const QString& pictureName, const QRect& geometry) {
     auto* button = place(new QToolButton(parent), name, geometry);
     button->setText(caption);
-    button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName, kPictureSize))));
-    button->setIconSize({kPictureSize, kPictureSize});
+    button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName))));
+    button->setIconSize({kButtonPictureSize, kButtonPictureSize});
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;

@@ -14,6 +14,9 @@ namespace trovelight {
 // Forms are designed in twips: 15 to a pixel at 96 dots per inch.
 inline constexpr int kTwipsPerPixel = 15;
 
+// The pictures on command and toolbar buttons are this many pixels square.
+inline constexpr int kButtonPictureSize = 32;
+
 inline constexpr int pixels(int twips) {
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
@@ -24,8 +27,11 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 
 // Arial has the metrics of Liberation Sans, which is what a Linux system offers under that name.
 QFont arialFont(double pointSize, bool bold);
+// Arial in the dialog font's size, bold, as most captions and lists are.
+QFont arialBold();
 // The dialog font of Windows, "MS Sans Serif" 8.25 point, or the nearest sans face there is.
 QFont dialogFont(bool bold);
+
 // Names a new control after the program's documentation and puts it in its place.
 template <typename Widget>
 Widget* place(Widget* widget, const char* name, const QRect& geometry) {
@@ -34,11 +40,11 @@ Widget* place(Widget* widget, const char* name, const QRect& geometry) {
     return widget;
 }
 
-// A command button that shows one of the program's 32-pixel pictures above its caption.
+// A command button that shows one of the program's pictures above its caption.
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& pictureName, const QRect& geometry);
 
 // One of the program's pictures (":/icons/NAME.svg"), drawn square at `size` pixels.
-QImage picture(const QString& name, int size);
+QImage picture(const QString& name, int size = kButtonPictureSize);
 
 }  // namespace trovelight
