@@ -2,23 +2,17 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "dialogs/placed_dialog.h"
 
-#include <QScreen>
-#include <cmath>
+#include "platform/screen_metrics.h"
 
 namespace trovelight {
+namespace {
 
-ScreenTwips screenTwipsOf(const QWidget& window) {
-    constexpr double kTwipsPerInch = 1440;
-    const QScreen* screen = window.screen();
-    const double perPixelX = kTwipsPerInch / screen->logicalDotsPerInchX();
-    const double perPixelY = kTwipsPerInch / screen->logicalDotsPerInchY();
-    return {static_cast<float>(screen->size().width() * perPixelX),
-            static_cast<float>(screen->size().height() * perPixelY), perPixelX, perPixelY};
-}
-
+// Half the screen less half the window, in single precision, as a centred window's edge.
 float centredEdge(float screenTwips, float windowTwips) {
     return screenTwips / 2.0F - windowTwips / 2.0F;
 }
+
+}  // namespace
 
 PlacedDialog::PlacedDialog(QWidget* owner, const Position& position, SearchState& state,
                            modRegistry& settings, const ScreenTwips& screen)
@@ -39,17 +33,20 @@ QSizeF PlacedDialog::outerSizeTwips() const {
     return {outer.width() * m_screen.twipsPerPixelX, outer.height() * m_screen.twipsPerPixelY};
 }
 
+float PlacedDialog::centredX() const {
+    return centredEdge(m_screen.width, static_cast<float>(outerSizeTwips().width()));
+}
+
+float PlacedDialog::centredY() const {
+    return centredEdge(m_screen.height, static_cast<float>(outerSizeTwips().height()));
+}
+
 void PlacedDialog::restorePosition() {
     std::int16_t& x = m_state.*m_position.fieldX;
     std::int16_t& y = m_state.*m_position.fieldY;
-    m_settings.ReadRegistryValue(
-        kSettingsRoot, kSettingsKey, m_position.nameX, "D",
-        centredEdge(m_screen.width, static_cast<float>(outerSizeTwips().width())), x);
-    m_settings.ReadRegistryValue(
-        kSettingsRoot, kSettingsKey, m_position.nameY, "D",
-        centredEdge(m_screen.height, static_cast<float>(outerSizeTwips().height())), y);
-    move(static_cast<int>(std::lround(x / m_screen.twipsPerPixelX)),
-         static_cast<int>(std::lround(y / m_screen.twipsPerPixelY)));
+    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameX, "D", centredX(), x);
+    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameY, "D", centredY(), y);
+    move(pixelsFromTwips(x, m_screen.twipsPerPixelX), pixelsFromTwips(y, m_screen.twipsPerPixelY));
 }
 
 void PlacedDialog::storePosition() {

@@ -20,12 +20,6 @@ struct ScreenTwips {
     double twipsPerPixelY = 15;
 };
 
-// The screen that `window` is on, from its size in pixels and its logical dots per inch.
-ScreenTwips screenTwipsOf(const QWidget& window);
-
-// Half the screen less half the window, in single precision, as a centred window's edge.
-float centredEdge(float screenTwips, float windowTwips);
-
 // A modal dialog of the main window that remembers where it stood. It is destroyed when it
 // closes, after its close step has stored its position; destroying it otherwise (the program
 // ending) stores nothing.
@@ -35,6 +29,9 @@ class PlacedDialog : public QDialog {
 public:
     // The dialog's outer width and height, frame included, in twips.
     QSizeF outerSizeTwips() const;
+    // The left and top edges that centre the dialog on the screen, from its size at the call.
+    float centredX() const;
+    float centredY() const;
 
 protected:
     // The two settings that hold the position, and the fields of the search state they go to.

@@ -8,31 +8,37 @@
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
-#include "platform/registry.h"
 
 namespace trovelight {
 namespace {
 
-// Shows the dialog modally over the main window: the one made hidden before, or a new one, which
-// reads its settings afresh. Closing it destroys it.
 template <typename Dialog>
-void showDialog(QWidget& owner, SearchState& state, UiServices& ui) {
-    Registry registry(defaultRegistryHivePath());
-    modRegistry settings(registry);
+Dialog& singleDialog(QWidget& owner, SearchState& state, modRegistry& settings, UiServices& ui,
+                     const ScreenTwips& screen) {
     auto* dialog = owner.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (dialog == nullptr) {
-        dialog = new Dialog(&owner, state, settings, ui, screenTwipsOf(owner));
+        dialog = new Dialog(&owner, state, settings, ui, screen);
     }
-    dialog->exec();
+    return *dialog;
 }
 
 }  // namespace
 
+OptionsDialog& MainWindow::frmOptions() {
+    return singleDialog<OptionsDialog>(*this, m_state, m_settings, m_ui, screenTwips());
+}
+
+AboutDialog& MainWindow::frmAbout() {
+    return singleDialog<AboutDialog>(*this, m_state, m_settings, m_ui, screenTwips());
+}
+
+// Options and About show their dialog modally over the main window: the one that start-up made
+// hidden, or, once that has been closed and so destroyed, a new one.
 void MainWindow::Toolbar_ButtonClick(const QString& key) {
     if (key == QStringLiteral("Options")) {
-        showDialog<OptionsDialog>(*this, m_state, m_ui);
+        frmOptions().exec();
     } else if (key == QStringLiteral("About")) {
-        showDialog<AboutDialog>(*this, m_state, m_ui);
+        frmAbout().exec();
     } else if (key == QStringLiteral("Help")) {
         // The folder as the system reports it, joined plainly with the file's name.
         showHelp(this, QCoreApplication::applicationDirPath() + QStringLiteral("/Help.chm"));

@@ -28,6 +28,9 @@
 
 namespace trovelight {
 
+class AboutDialog;
+class OptionsDialog;
+
 // frmMain: the toolbar, the result list, the search options, the value box, Search and Reset.
 // Controls keep the names the program's documentation gives them, as members and as object
 // names.
@@ -76,6 +79,10 @@ private:
     void writeSetting(std::string_view name, const RegistryArgument& value);
     // The screen as the system reports it now, in twips.
     ScreenTwips screenTwips() const;
+    // The one Options or About dialog: the one that exists, shown or hidden, or else a new one,
+    // hidden, which has run its load step.
+    OptionsDialog& frmOptions();
+    AboutDialog& frmAbout();
 
     void opt1Byte_Click();
     void opt2Bytes_Click();

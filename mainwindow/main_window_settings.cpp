@@ -2,18 +2,15 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QSizeF>
 #include <array>
 
 #include "app/messages.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
 
 namespace trovelight {
 namespace {
-
-// The client areas of the Options and About dialogs as they are laid out, in twips.
-constexpr QSizeF kOptionsClientTwips(4680, 3120);
-constexpr QSizeF kAboutClientTwips(3765, 1770);
 
 // Fewer lines than this and the window does not fit on the screen.
 constexpr double kSmallestScreenHeight = 600;
@@ -34,14 +31,6 @@ constexpr std::array<SearchSetting, 6> kSearchSettings{{
     {SettingName::kShowValuesAs, &SearchState::showValuesAs, ShowValuesAs::kHexadecimal},
 }};
 
-// A dialog's outer size: its client area and the frame the desktop gives the main window, which
-// is the kind of frame the dialog gets.
-QSizeF outerTwips(const QWidget& owner, const QSizeF& clientTwips, const ScreenTwips& screen) {
-    const QSize frame = owner.frameGeometry().size() - owner.geometry().size();
-    return {clientTwips.width() + frame.width() * screen.twipsPerPixelX,
-            clientTwips.height() + frame.height() * screen.twipsPerPixelY};
-}
-
 }  // namespace
 
 bool MainWindow::Form_Load() {
@@ -56,21 +45,12 @@ bool MainWindow::Form_Load() {
     // On a first run the window stays where it was created.
     readSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX, m_state.mainWindowX);
     readSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY, m_state.mainWindowY);
-    // Each dialog is centred on the screen until it has stood somewhere else.
-    const auto centredX = [&](const QSizeF& client) {
-        return centredEdge(screen.width,
-                           static_cast<float>(outerTwips(*this, client, screen).width()));
-    };
-    const auto centredY = [&](const QSizeF& client) {
-        return centredEdge(screen.height,
-                           static_cast<float>(outerTwips(*this, client, screen).height()));
-    };
-    readSetting(SettingName::kOptionsWindowX, centredX(kOptionsClientTwips),
-                m_state.optionsWindowX);
-    readSetting(SettingName::kOptionsWindowY, centredY(kOptionsClientTwips),
-                m_state.optionsWindowY);
-    readSetting(SettingName::kAboutWindowX, centredX(kAboutClientTwips), m_state.aboutWindowX);
-    readSetting(SettingName::kAboutWindowY, centredY(kAboutClientTwips), m_state.aboutWindowY);
+    // Each dialog is centred on the screen until it has stood somewhere else. Taking a dialog's
+    // size creates it, hidden, and its own load step reads these two values first.
+    readSetting(SettingName::kOptionsWindowX, frmOptions().centredX(), m_state.optionsWindowX);
+    readSetting(SettingName::kOptionsWindowY, frmOptions().centredY(), m_state.optionsWindowY);
+    readSetting(SettingName::kAboutWindowX, frmAbout().centredX(), m_state.aboutWindowX);
+    readSetting(SettingName::kAboutWindowY, frmAbout().centredY(), m_state.aboutWindowY);
 
     move(x(), pixelsFromTwips(m_state.mainWindowY, screen.twipsPerPixelY));
     move(pixelsFromTwips(m_state.mainWindowX, screen.twipsPerPixelX), y());

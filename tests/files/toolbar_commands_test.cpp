@@ -4,25 +4,18 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
 #include "dialogs/help_window.h"
 #include "mainwindow/main_window_fixture.h"
-#include "platform/registry.h"
-#include "settings/registry_settings.h"
-#include "support/hive_folder.h"
 
 namespace trovelight::testing {
 namespace {
 
-// The toolbar's commands on the real main window, with the settings in a temporary hive.
+// The toolbar's commands on the real main window, with the settings in the window's own hive.
 class ToolbarCommandsTest : public MainWindowTest {
 protected:
-    ToolbarCommandsTest() { setenv("XDG_CONFIG_HOME", hive.folder().c_str(), 1); }
-    ~ToolbarCommandsTest() override { unsetenv("XDG_CONFIG_HOME"); }
-
     // Runs the command of `key` and gives the name of the modal dialog it showed, if any.
     // `step` runs while the dialog is up; the dialog must be closed by then.
     std::optional<QString> press(const QString& key,
@@ -55,17 +48,6 @@ protected:
     const HelpWindow* helpWindow() const {
         return window().findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     }
-    std::optional<std::int16_t> stored(std::string_view name) const {
-        Registry hiveRegistry(hive.hivePath());
-        modRegistry store(hiveRegistry);
-        std::int16_t value = 0;
-        if (store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    HiveFolder hive;
 };
 
 TEST_F(ToolbarCommandsTest, EachKeyRunsItsCommandAndOnlyInItsOwnCase) {
@@ -120,6 +102,27 @@ TEST_F(ToolbarCommandsTest, OptionsOkStoresTheCodesAndSaysSo) {
         EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("optFirstlyDecimal0"))->isEnabled());
         dialog.close();
     });
+}
+
+// Options and About first show the dialog that start-up made, hidden; closing destroys it, and
+// the next command makes a new one.
+TEST_F(ToolbarCommandsTest, FirstCommandShowsTheDialogMadeAtStartUp) {
+    for (const char* key : {"Options", "About"}) {
+        SCOPED_TRACE(key);
+        const QString name = QStringLiteral("frm") + QString::fromLatin1(key);
+        const QPointer<QDialog> madeAtStartUp = control<QDialog>(name.toLatin1().constData());
+        ASSERT_FALSE(madeAtStartUp.isNull());
+        EXPECT_FALSE(madeAtStartUp->isVisible());
+        EXPECT_EQ(press(QString::fromLatin1(key),
+                        [&madeAtStartUp](QDialog& dialog) {
+                            EXPECT_EQ(&dialog, madeAtStartUp.data());
+                            dialog.close();
+                        }),
+                  name);
+        EXPECT_TRUE(madeAtStartUp.isNull());
+        EXPECT_EQ(window().findChild<QDialog*>(name), nullptr);
+        EXPECT_EQ(press(QString::fromLatin1(key)), name);
+    }
 }
 
 TEST_F(ToolbarCommandsTest, DialogsReopenWhereTheyWereClosedAfterARestart) {

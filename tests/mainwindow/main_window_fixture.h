@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/search_state.h"
@@ -45,6 +47,10 @@ protected:
         return widget;
     }
     MainWindow& window() const { return *m_window; }
+
+    // The stored number of a setting; none when it is not stored.
+    std::optional<std::int16_t> stored(std::string_view name);
+    void store(std::string_view name, std::int16_t value);
 
     QString panel(int number) const;
     std::vector<std::array<QString, 3>> listedRows() const;

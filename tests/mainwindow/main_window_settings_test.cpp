@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <optional>
 #include <string>
 
@@ -51,13 +52,6 @@ const std::array<Group, 4> kGroups{{
 // program: a new search state over the same hive.
 class MainWindowSettingsTest : public MainWindowTest {
 protected:
-    std::optional<std::int16_t> stored(std::string_view name) {
-        std::int16_t value = 0;
-        if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
-            return std::nullopt;
-        }
-        return value;
-    }
     std::optional<std::string> storedPath() {
         std::string path;
         if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "",
@@ -65,9 +59,6 @@ protected:
             return std::nullopt;
         }
         return path;
-    }
-    void store(std::string_view name, std::int16_t value) {
-        ASSERT_EQ(settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value), 0);
     }
     // The names of the group's buttons that are selected.
     std::vector<std::string> selected(const Group& group) const {
@@ -87,6 +78,12 @@ protected:
     void restart() {
         state = SearchState();
         openWindow();
+    }
+    // The dialog that start-up made; a test fails when it is missing or shown.
+    const QDialog* hiddenDialog(const char* name) const {
+        const auto* dialog = control<QDialog>(name);
+        EXPECT_TRUE(dialog == nullptr || !dialog->isVisible()) << name;
+        return dialog;
     }
 };
 
@@ -118,21 +115,30 @@ TEST_F(MainWindowSettingsTest, FirstStartGivesTheDefaultsAndLeavesTheWindowWhere
     EXPECT_THAT(ui.shown(), ::testing::IsEmpty());
 }
 
-// Halves of the screen and of each dialog in single precision, the difference rounded to the
-// even neighbour on a tie.
+// Halves of the screen and of each dialog's outer size in single precision, the difference
+// rounded to the even neighbour on a tie. The dialogs, hidden, stand at those places.
 TEST_F(MainWindowSettingsTest, DialogsAreCentredOnTheScreenUntilTheyHaveAPlace) {
     struct Case {
         const char* name;
         ScreenGeometry screen;
         std::int16_t optionsX, optionsY, aboutX, aboutY;
+        QPoint optionsAt, aboutAt;
     };
+    // The dialogs are 312 x 208 and 251 x 118 pixels.
     const Case cases[] = {
         // 7680 - 2340, 5760 - 1560, 7680 - 1882.5, 5760 - 885.
-        {"1024 x 768", {1024, 768, 96, 96}, 5340, 4200, 5798, 4875},
+        {"1024 x 768", {1024, 768, 96, 96}, 5340, 4200, 5798, 4875, {356, 280}, {387, 325}},
         // 7672.5 - 2340, 5752.5 - 1560, 7672.5 - 1882.5, 5752.5 - 885.
-        {"1023 x 767", {1023, 767, 96, 96}, 5332, 4192, 5790, 4868},
-        // 12 twips to the pixel: 7680 - 2340, 4800 - 1560, 7680 - 1882.5, 4800 - 885.
-        {"1280 x 800 at 120 dpi", {1280, 800, 120, 120}, 5340, 3240, 5798, 3915},
+        {"1023 x 767", {1023, 767, 96, 96}, 5332, 4192, 5790, 4868, {355, 279}, {386, 325}},
+        // 12 twips to the pixel: 7680 - 1872, 4800 - 1248, 7680 - 1506, 4800 - 708.
+        {"1280 x 800 at 120 dpi",
+         {1280, 800, 120, 120},
+         5808,
+         3552,
+         6174,
+         4092,
+         {484, 296},
+         {515, 341}},
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -142,6 +148,12 @@ TEST_F(MainWindowSettingsTest, DialogsAreCentredOnTheScreenUntilTheyHaveAPlace) 
         EXPECT_EQ(state.optionsWindowY, expected.optionsY);
         EXPECT_EQ(state.aboutWindowX, expected.aboutX);
         EXPECT_EQ(state.aboutWindowY, expected.aboutY);
+        const QDialog* options = hiddenDialog("frmOptions");
+        const QDialog* about = hiddenDialog("frmAbout");
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(options->pos(), expected.optionsAt);
+        EXPECT_EQ(about->pos(), expected.aboutAt);
     }
 
     store(SettingName::kOptionsWindowX, 1000);
@@ -149,6 +161,26 @@ TEST_F(MainWindowSettingsTest, DialogsAreCentredOnTheScreenUntilTheyHaveAPlace) 
     restart();
     EXPECT_EQ(state.optionsWindowX, 1000);
     EXPECT_EQ(state.aboutWindowY, -120);
+}
+
+// Start-up makes both dialogs and leaves them hidden; each has run its load step, which put it
+// at its stored place and, for Options, selected the stored codes.
+TEST_F(MainWindowSettingsTest, StartUpMakesBothDialogsHiddenAtTheirStoredPlaces) {
+    store(SettingName::kOptionsWindowX, 1500);
+    store(SettingName::kOptionsWindowY, 900);
+    store(SettingName::kAboutWindowX, -150);
+    store(SettingName::kAboutWindowY, 3000);
+    store(SettingName::kShowAddressAs, ShowAddressAs::kHexadecimal);
+    restart();
+    const QDialog* options = hiddenDialog("frmOptions");
+    const QDialog* about = hiddenDialog("frmAbout");
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(options->pos(), QPoint(100, 60));
+    EXPECT_EQ(about->pos(), QPoint(-10, 200));
+    EXPECT_TRUE(options->findChild<QAbstractButton*>(QStringLiteral("optAddressHex"))->isChecked());
+    EXPECT_EQ(state.optionsWindowX, 1500);
+    EXPECT_EQ(state.aboutWindowY, 3000);
 }
 
 TEST_F(MainWindowSettingsTest, SettingsChosenWithTheButtonsAreRestoredAtTheNextStart) {
