@@ -6,18 +6,6 @@
 
 namespace trovelight::testing {
 
-std::optional<std::int16_t> DialogTest::stored(std::string_view name) {
-    std::int16_t value = 0;
-    if (settings->ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-void DialogTest::store(std::string_view name, std::int16_t value) {
-    ASSERT_EQ(settings->WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value), 0);
-}
-
 void DialogTest::restart() {
     settings.reset();
     registry = std::make_unique<Registry>(hive.hivePath());

@@ -18,6 +18,7 @@
 #include "settings/registry_settings.h"
 #include "support/hive_folder.h"
 #include "support/scripted_ui_services.h"
+#include "support/stored_settings.h"
 
 namespace trovelight::testing {
 
@@ -29,9 +30,10 @@ inline constexpr ScreenTwips kScreen{15360, 11520, 15, 15};
 // gives no frame to count in the dialogs' outer sizes.
 class DialogTest : public ::testing::Test {
 protected:
-    // The stored number of a setting; none when it is not stored.
-    std::optional<std::int16_t> stored(std::string_view name);
-    void store(std::string_view name, std::int16_t value);
+    std::optional<std::int16_t> stored(std::string_view name) {
+        return storedNumber(*settings, name);
+    }
+    void store(std::string_view name, std::int16_t value) { storeNumber(*settings, name, value); }
     // As after a restart: a new settings store and a new state, over the same hive.
     void restart();
 

@@ -20,18 +20,6 @@ bool MainWindowTest::startWindow() {
     return true;
 }
 
-std::optional<std::int16_t> MainWindowTest::stored(std::string_view name) {
-    std::int16_t value = 0;
-    if (settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", 0, value) != 0) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-void MainWindowTest::store(std::string_view name, std::int16_t value) {
-    ASSERT_EQ(settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value), 0);
-}
-
 QString MainWindowTest::panel(int number) const {
     return control<StatusPanels>("StatusBar")->panelText(number);
 }

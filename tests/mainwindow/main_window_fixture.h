@@ -21,6 +21,7 @@
 #include "support/fixed_screen.h"
 #include "support/hive_folder.h"
 #include "support/scripted_ui_services.h"
+#include "support/stored_settings.h"
 #include "support/temporary_folder.h"
 
 namespace trovelight::testing {
@@ -48,9 +49,10 @@ protected:
     }
     MainWindow& window() const { return *m_window; }
 
-    // The stored number of a setting; none when it is not stored.
-    std::optional<std::int16_t> stored(std::string_view name);
-    void store(std::string_view name, std::int16_t value);
+    std::optional<std::int16_t> stored(std::string_view name) {
+        return storedNumber(settings, name);
+    }
+    void store(std::string_view name, std::int16_t value) { storeNumber(settings, name, value); }
 
     QString panel(int number) const;
     std::vector<std::array<QString, 3>> listedRows() const;
