@@ -106,7 +106,7 @@ void resultRows(benchmark::State& state) {
     search.currentImage = r.after;
     search.previousImage = r.before;
     search.dataSize = 4;
-    std::vector<std::int32_t> positions;
+    PositionList positions;
     for (std::int32_t i = 0; i < kMostRowsListed; ++i) {
         positions.push_back(1 + i * 4099);
     }

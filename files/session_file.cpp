@@ -266,8 +266,7 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
             break;
         }
         case Form::Sorted: {
-            std::vector<std::int32_t> positions(
-                in.checkedCount(static_cast<std::uint32_t>(count), 4));
+            PositionList positions(in.checkedCount(static_cast<std::uint32_t>(count), 4));
             std::int32_t previous = 0;
             for (auto& position : positions) {
                 position = in.number<std::int32_t>();

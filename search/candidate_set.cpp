@@ -4,6 +4,8 @@
 
 #include <numeric>
 
+#include "search/bit_positions.h"
+
 namespace trovelight {
 
 CandidateSet CandidateSet::allPositions(std::int32_t length) {
@@ -16,7 +18,7 @@ CandidateSet CandidateSet::allPositions(std::int32_t length) {
     return set;
 }
 
-CandidateSet CandidateSet::fromPositions(std::vector<std::int32_t> positions) {
+CandidateSet CandidateSet::fromPositions(PositionList positions) {
     CandidateSet set;
     if (!positions.empty()) {
         set.m_form = Form::Sorted;
@@ -35,14 +37,9 @@ CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent) {
 }
 
 CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent, std::int64_t count) {
-    // An array costs 4 bytes a candidate, the bitmap 1 bit a position: keep the smaller.
-    if (count * 32 < extent) {
-        std::vector<std::int32_t> positions;
-        positions.reserve(static_cast<std::size_t>(count));
-        CandidateSet dense;
-        dense.m_form = Form::Bitmap;
-        dense.m_words = std::move(words);
-        dense.forEach([&](std::int32_t position) { positions.push_back(position); });
+    if (arrayIsSmaller(count, extent)) {
+        PositionList positions;
+        appendBitPositions(words, 1, count, positions);
         return fromPositions(std::move(positions));
     }
     CandidateSet set;

@@ -13,6 +13,8 @@ namespace trovelight {
 
 // One bit per position: bit i of word w stands for position 64 * w + i + 1.
 using BitmapWords = std::vector<std::uint64_t, LargeAllocator<std::uint64_t>>;
+// Positions in ascending order.
+using PositionList = std::vector<std::int32_t, LargeAllocator<std::int32_t>>;
 
 // The positions (counted from 1) still in the running, ascending, held in the cheapest form
 // that fits: a fresh search over N positions stores nothing, a dense set is a bitmap of one bit
@@ -27,7 +29,7 @@ public:
     // Every position 1 .. `length`; empty when `length` is 0.
     static CandidateSet allPositions(std::int32_t length);
     // `positions` must be strictly ascending and at least 1.
-    static CandidateSet fromPositions(std::vector<std::int32_t> positions);
+    static CandidateSet fromPositions(PositionList positions);
     // Bits at or beyond `extent` must be clear. The set keeps the bitmap or turns it into an
     // array, whichever is smaller. `count` saves counting the bits when the caller knows it.
     static CandidateSet fromBitmap(BitmapWords words, std::int32_t extent);
@@ -39,13 +41,13 @@ public:
     // Positions 1 .. extent() may be candidates (the bitmap's or the range's length).
     std::int32_t extent() const { return m_extent; }
     const BitmapWords& words() const { return m_words; }
-    const std::vector<std::int32_t>& sortedPositions() const { return m_positions; }
+    const PositionList& sortedPositions() const { return m_positions; }
     std::int32_t lastPosition() const;
     std::size_t storageBytes() const;
 
     // Hand the storage over to a pass that narrows it in place.
     BitmapWords takeWords() && { return std::move(m_words); }
-    std::vector<std::int32_t> takePositions() && { return std::move(m_positions); }
+    PositionList takePositions() && { return std::move(m_positions); }
 
     template <typename Visit>
     void forEach(Visit visit) const {
@@ -79,12 +81,17 @@ public:
         return a.positions() == b.positions();
     }
 
+    // An array costs 4 bytes a candidate, a bitmap 1 bit a position: the set keeps the smaller.
+    static bool arrayIsSmaller(std::int64_t count, std::int64_t extent) {
+        return count * 32 < extent;
+    }
+
 private:
     Form m_form = Form::Empty;
     std::int32_t m_count = 0;
     std::int32_t m_extent = 0;
     BitmapWords m_words;
-    std::vector<std::int32_t> m_positions;
+    PositionList m_positions;
 };
 
 inline std::size_t wordsForPositions(std::int32_t length) {

@@ -3,7 +3,9 @@
 #include "search/large_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace trovelight {
@@ -29,6 +31,18 @@ void* allocateLarge(std::size_t bytes) {
         throw std::bad_alloc();
     }
     return block;
+}
+
+BackgroundPageIn::BackgroundPageIn(void* block, std::size_t bytes) {
+    // madvise takes whole pages: the part of the block that covers them.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
+    if (end > start) {
+        m_worker = std::jthread([start, end] {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+        });
+    }
 }
 
 void freeLarge(void* block) noexcept {

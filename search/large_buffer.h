@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace trovelight {
@@ -13,6 +14,20 @@ namespace trovelight {
 // touching a gigabyte then costs hundreds of page faults instead of a quarter of a million.
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* block) noexcept;
+
+// Has the kernel back `bytes` of a large block with memory on another core, while the caller
+// goes on writing to it: a fresh page costs the kernel time to clear, and a pass that writes a
+// new bitmap would otherwise wait for every one. The contents are not touched, so the caller may
+// write at the same time. Only advice: where the kernel cannot, pages arrive on first touch.
+// The block must outlive this object, whose destruction waits for the kernel to finish.
+class BackgroundPageIn {
+public:
+    BackgroundPageIn() = default;
+    BackgroundPageIn(void* block, std::size_t bytes);
+
+private:
+    std::jthread m_worker;
+};
 
 // An allocator over allocateLarge that leaves new elements uninitialised, so that sizing a
 // buffer that is about to be overwritten costs nothing.

@@ -19,6 +19,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "search/bit_positions.h"
 #include "search/narrowing.h"
 #include "search/narrowing_kernels.h"
 
@@ -195,6 +196,22 @@ template <int Width>
 struct ValueMasks {
     std::array<std::uint64_t, Width> equal{};
     std::array<std::uint64_t, Width> below{};
+
+    std::uint64_t equalAt(int k) const { return equal[k]; }
+    std::uint64_t belowAt(int k) const { return below[k]; }
+};
+
+// The same, where every byte of a value is tested against the byte at the same place of the
+// previous read: one test serves all of a value's bytes, only the most significant one differs
+// in sign. Three words instead of arrays also keep the masks in registers.
+template <int Width>
+struct SameTestMasks {
+    std::uint64_t equal = 0;
+    std::uint64_t below = 0;
+    std::uint64_t belowTop = 0;
+
+    std::uint64_t equalAt(int) const { return equal; }
+    std::uint64_t belowAt(int k) const { return k == Width - 1 ? belowTop : below; }
 };
 
 // Bit i of the result is the bit i + k of the block and the block after it.
@@ -202,21 +219,21 @@ inline std::uint64_t shifted(std::uint64_t here, std::uint64_t next, int k) {
     return k == 0 ? here : (here >> k) | (next << (kWordBits - k));
 }
 
-template <int Width>
-std::uint64_t valuesEqual(const ValueMasks<Width>& here, const ValueMasks<Width>& next) {
+template <int Width, typename Masks>
+std::uint64_t valuesEqual(const Masks& here, const Masks& next) {
     std::uint64_t equal = kAll;
     for (int k = 0; k < Width; ++k) {
-        equal &= shifted(here.equal[k], next.equal[k], k);
+        equal &= shifted(here.equalAt(k), next.equalAt(k), k);
     }
     return equal;
 }
 
-template <int Width>
-std::uint64_t valuesBelow(const ValueMasks<Width>& here, const ValueMasks<Width>& next) {
-    std::uint64_t below = here.below[0];
+template <int Width, typename Masks>
+std::uint64_t valuesBelow(const Masks& here, const Masks& next) {
+    std::uint64_t below = here.belowAt(0);
     for (int k = 1; k < Width; ++k) {
-        below = shifted(here.below[k], next.below[k], k) |
-                (shifted(here.equal[k], next.equal[k], k) & below);
+        below = shifted(here.belowAt(k), next.belowAt(k), k) |
+                (shifted(here.equalAt(k), next.equalAt(k), k) & below);
     }
     return below;
 }
@@ -269,26 +286,26 @@ inline std::uint64_t combine(std::uint64_t below, std::uint64_t equal) {
 // Compares with the value at the same position of the previous read.
 template <int Width, bool Signed, Comparison Op>
 struct PreviousRule {
-    using Masks = ValueMasks<Width>;
+    using Masks = SameTestMasks<Width>;
 
     bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
         return compare<Op>(patternAt<Width, Signed>(now), patternAt<Width, Signed>(before));
     }
     Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
         Masks masks;
-        masks.equal.fill(byteMask<ByteTest::Equal>(now, before));
+        masks.equal = byteMask<ByteTest::Equal>(now, before);
         if constexpr (kOrders<Op>) {
             if constexpr (Width > 1) {
-                masks.below.fill(byteMask<ByteTest::Below>(now, before));
+                masks.below = byteMask<ByteTest::Below>(now, before);
             }
-            masks.below[Width - 1] =
+            masks.belowTop =
                 byteMask < Signed ? ByteTest::BelowSigned : ByteTest::Below > (now, before);
         }
         return masks;
     }
     std::uint64_t kept(const Masks& here, const Masks& next) const {
-        const std::uint64_t equal = valuesEqual(here, next);
-        return combine<Op>(kOrders<Op> ? valuesBelow(here, next) : 0, equal);
+        const std::uint64_t equal = valuesEqual<Width>(here, next);
+        return combine<Op>(kOrders<Op> ? valuesBelow<Width>(here, next) : 0, equal);
     }
 };
 
@@ -340,13 +357,14 @@ struct EnteredRule {
     std::uint64_t kept(const Masks& here, const Masks& next) const {
         std::uint64_t inside = kAll;
         if (single()) {
-            inside = valuesEqual(here.low, next.low);
+            inside = valuesEqual<Width>(here.low, next.low);
         } else {
             if (boundedBelow) {
-                inside &= ~valuesBelow(here.low, next.low);
+                inside &= ~valuesBelow<Width>(here.low, next.low);
             }
             if (boundedAbove) {
-                inside &= valuesBelow(here.high, next.high) | valuesEqual(here.high, next.high);
+                inside &= valuesBelow<Width>(here.high, next.high) |
+                          valuesEqual<Width>(here.high, next.high);
             }
         }
         return outside ? ~inside : inside;
@@ -364,6 +382,12 @@ struct KeepEverything {
 
 // ---- The pass over the candidates ----
 
+// A pass works on stretches of kStretchWords blocks: the words of a stretch stay in the
+// first-level cache until the pass decides where they go. Progress is told every few stretches,
+// often enough for a moving figure, too seldom to cost anything.
+constexpr std::size_t kStretchWords = 4096;
+constexpr std::size_t kReportEvery = 16 * kStretchWords;
+
 // Reads 64 bytes from `at`, or copies what the buffer still holds into `spare` when the block
 // runs past its end.
 inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
@@ -379,72 +403,160 @@ inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
     return spare;
 }
 
-template <int Width, typename Rule>
-CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
-    using Form = CandidateSet::Form;
-    const Snapshot& current = in.current;
-    const Snapshot& previous = in.previous;
-    const std::int32_t limit = in.limit;
-    const std::uint8_t* now = current.data();
-    const std::uint8_t* before = previous.data();
-    // Progress is told every few million positions: often enough for a moving figure, too
-    // seldom to cost anything.
-    constexpr std::size_t kReportEvery = std::size_t{1} << 16;
-    if (candidates.form() == Form::Sorted) {
-        std::vector<std::int32_t> positions = std::move(candidates).takePositions();
-        std::size_t seen = 0;
-        const auto dropped = std::ranges::remove_if(positions, [&](std::int32_t position) {
-            if (++seen % (kReportEvery * kWordBits) == 0) {
-                in.progress(static_cast<std::int64_t>(seen),
-                            static_cast<std::int64_t>(positions.size()));
-            }
-            const auto at = static_cast<std::size_t>(position - 1);
-            return position > limit || !rule.keeps(now + at, before + at);
-        });
-        positions.erase(dropped.begin(), dropped.end());
-        return CandidateSet::fromPositions(std::move(positions));
-    }
-    const bool allPositions = candidates.form() == Form::AllPositions;
-    BitmapWords words = allPositions ? BitmapWords() : std::move(candidates).takeWords();
-    // A new bitmap is left uninitialised here: every word is written below.
-    words.resize(wordsForPositions(limit));
-    const int tail = limit % kWordBits;
-    const std::uint64_t lastWord = tail == 0 ? kAll : (std::uint64_t{1} << tail) - 1;
-
+// The blocks of both reads, 64 positions each, compared by one rule. It holds its own copy of
+// the rule: the compiler may then keep the rule in registers, where a rule seen through a
+// reference would be read again after every word the pass writes.
+template <typename Rule>
+class BlockComparer {
+public:
     using Masks = typename Rule::Masks;
-    auto masksOf = [&](std::size_t block) {
+
+    BlockComparer(const PassInputs& in, const Rule& rule)
+        : m_rule(rule),
+          m_current(in.current),
+          m_previous(in.previous),
+          m_blocks(wordsForPositions(in.limit)),
+          m_lastWord(in.limit % kWordBits == 0 ? kAll
+                                               : (std::uint64_t{1} << (in.limit % kWordBits)) - 1) {
+        const std::size_t readable =
+            static_cast<std::size_t>(std::min(in.current.length(), in.previous.length())) +
+            Snapshot::kPadding;
+        // A block is read directly when the block after it lies whole inside both buffers; the
+        // last block always takes the careful way, for its mask of positions past the limit.
+        m_directBlocks = std::max(std::min(readable / kWordBits, m_blocks), std::size_t{1}) - 1;
+    }
+
+    std::size_t blocks() const { return m_blocks; }
+    const Rule& rule() const { return m_rule; }
+
+    Masks masksOf(std::size_t block) const {
         std::uint8_t spareNow[kWordBits];
         std::uint8_t spareBefore[kWordBits];
         const std::size_t offset = block * kWordBits;
-        return rule.masks(blockAt(current, offset, spareNow),
-                          blockAt(previous, offset, spareBefore));
-    };
+        return m_rule.masks(blockAt(m_current, offset, spareNow),
+                            blockAt(m_previous, offset, spareBefore));
+    }
+
+    // The positions of block `w` up to the limit.
+    std::uint64_t positionsIn(std::size_t w) const { return w + 1 == m_blocks ? m_lastWord : kAll; }
+
+    // Compares every position of blocks from .. to, writing one word a block to `out`, and
+    // returns how many passed. `here` comes in with block from's masks and leaves with to's.
+    std::int64_t compareAll(std::size_t from, std::size_t to, std::uint64_t* out,
+                            Masks& here) const {
+        const std::uint8_t* now = m_current.data();
+        const std::uint8_t* before = m_previous.data();
+        std::int64_t passed = 0;
+        std::size_t w = from;
+        // The next block's masks are made one step ahead for every width: a value of several
+        // bytes needs its first bytes, and loading ahead keeps the memory busy.
+        for (const std::size_t direct = std::clamp(m_directBlocks, from, to); w < direct; ++w) {
+            const std::size_t offset = (w + 1) * kWordBits;
+            const Masks next = m_rule.masks(now + offset, before + offset);
+            const std::uint64_t word = m_rule.kept(here, next);
+            out[w - from] = word;
+            passed += std::popcount(word);
+            here = next;
+        }
+        for (; w < to; ++w) {
+            const Masks next = masksOf(w + 1);
+            const std::uint64_t word = m_rule.kept(here, next) & positionsIn(w);
+            out[w - from] = word;
+            passed += std::popcount(word);
+            here = next;
+        }
+        return passed;
+    }
+
+private:
+    const Rule m_rule;
+    const Snapshot& m_current;
+    const Snapshot& m_previous;
+    std::size_t m_blocks;
+    std::uint64_t m_lastWord;
+    std::size_t m_directBlocks;
+};
+
+// A first pass: every position up to the limit is a candidate. Each stretch is compared into
+// a small buffer; while the positions that passed stay few they are listed, and once a bitmap
+// is the smaller form the pass writes its words straight into one. A pass that keeps few
+// positions so never builds a bitmap of the whole file, nor scans one.
+template <typename Rule>
+CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
+    const BlockComparer<Rule> blocks(in, rule);
+    const std::size_t total = blocks.blocks();
+    std::array<std::uint64_t, kStretchWords> stretch;
+    PositionList listed;
+    BitmapWords bitmap;
+    BackgroundPageIn pageIn;
+    std::int64_t count = 0;
+    typename BlockComparer<Rule>::Masks here = blocks.masksOf(0);
+    for (std::size_t from = 0; from < total; from += kStretchWords) {
+        const std::size_t to = std::min(from + kStretchWords, total);
+        const bool intoBitmap = !bitmap.empty();
+        const std::int64_t passed =
+            blocks.compareAll(from, to, intoBitmap ? bitmap.data() + from : stretch.data(), here);
+        const std::span<const std::uint64_t> words(stretch.data(), to - from);
+        if (!intoBitmap) {
+            const auto first = static_cast<std::int32_t>(from * kWordBits) + 1;
+            if (CandidateSet::arrayIsSmaller(passed,
+                                             static_cast<std::int64_t>(words.size()) * kWordBits) &&
+                CandidateSet::arrayIsSmaller(count + passed, in.limit)) {
+                appendBitPositions(words, first, passed, listed);
+            } else {
+                // Uninitialised past this stretch: the pass writes every word of it.
+                bitmap.resize(total);
+                pageIn = BackgroundPageIn(bitmap.data() + to, (total - to) * sizeof(std::uint64_t));
+                std::fill_n(bitmap.begin(), from, 0);
+                for (const std::int32_t position : listed) {
+                    const auto at = static_cast<std::size_t>(position - 1);
+                    bitmap[at / kWordBits] |= std::uint64_t{1} << (at % kWordBits);
+                }
+                listed = PositionList();
+                std::ranges::copy(words, bitmap.begin() + static_cast<std::ptrdiff_t>(from));
+            }
+        }
+        count += passed;
+        if (to % kReportEvery == 0) {
+            in.progress(static_cast<std::int64_t>(to), static_cast<std::int64_t>(total));
+        }
+    }
+    pageIn = BackgroundPageIn();
+    return bitmap.empty() ? CandidateSet::fromPositions(std::move(listed))
+                          : CandidateSet::fromBitmap(std::move(bitmap), in.limit, count);
+}
+
+// A later pass over a bitmap, narrowed in place. Blocks with many candidates are compared
+// whole; where only a few remain, each is compared on its own.
+template <typename Rule>
+CandidateSet narrowBitmap(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
+    const BlockComparer<Rule> blocks(in, rule);
+    const std::uint8_t* now = in.current.data();
+    const std::uint8_t* before = in.previous.data();
+    BitmapWords words = std::move(candidates).takeWords();
+    words.resize(blocks.blocks());
     constexpr int kFewCandidates = 6;
-    Masks here{};
+    typename BlockComparer<Rule>::Masks here{};
     std::size_t hereBlock = words.size();  // none yet
     std::int64_t count = 0;
     for (std::size_t w = 0; w < words.size(); ++w) {
-        const std::uint64_t word =
-            (allPositions ? kAll : words[w]) & (w + 1 == words.size() ? lastWord : kAll);
-        const std::size_t offset = w * kWordBits;
+        const std::uint64_t word = words[w] & blocks.positionsIn(w);
         if (std::popcount(word) > kFewCandidates) {
             if (hereBlock != w) {
-                here = masksOf(w);
+                here = blocks.masksOf(w);
             }
-            // The next block's masks are made one step ahead for every width: a value of several
-            // bytes needs its first bytes, and loading ahead keeps the memory busy (a first pass
-            // of one-byte values runs twice as fast with it).
-            const Masks next = masksOf(w + 1);
-            words[w] = word & rule.kept(here, next);
+            const auto next = blocks.masksOf(w + 1);
+            words[w] = word & blocks.rule().kept(here, next);
             here = next;
             hereBlock = w + 1;
         } else {
+            const std::size_t offset = w * kWordBits;
             std::uint64_t kept = 0;
             for (std::uint64_t bits = word; bits != 0; bits &= bits - 1) {
                 const int i = std::countr_zero(bits);
-                kept |=
-                    static_cast<std::uint64_t>(rule.keeps(now + offset + i, before + offset + i))
-                    << i;
+                kept |= static_cast<std::uint64_t>(
+                            blocks.rule().keeps(now + offset + i, before + offset + i))
+                        << i;
             }
             words[w] = kept;
         }
@@ -453,7 +565,40 @@ CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rul
             in.progress(static_cast<std::int64_t>(w + 1), static_cast<std::int64_t>(words.size()));
         }
     }
-    return CandidateSet::fromBitmap(std::move(words), limit, count);
+    return CandidateSet::fromBitmap(std::move(words), in.limit, count);
+}
+// A later pass over a sorted array: each candidate is compared on its own.
+template <typename Rule>
+CandidateSet narrowSorted(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
+    const std::uint8_t* now = in.current.data();
+    const std::uint8_t* before = in.previous.data();
+    PositionList positions = std::move(candidates).takePositions();
+    std::size_t seen = 0;
+    const auto dropped = std::ranges::remove_if(positions, [&](std::int32_t position) {
+        if (++seen % (kReportEvery * kWordBits) == 0) {
+            in.progress(static_cast<std::int64_t>(seen),
+                        static_cast<std::int64_t>(positions.size()));
+        }
+        const auto at = static_cast<std::size_t>(position - 1);
+        return position > in.limit || !rule.keeps(now + at, before + at);
+    });
+    positions.erase(dropped.begin(), dropped.end());
+    return CandidateSet::fromPositions(std::move(positions));
+}
+
+template <typename Rule>
+CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
+    switch (candidates.form()) {
+        case CandidateSet::Form::AllPositions:
+            return narrowAllPositions(in, rule);
+        case CandidateSet::Form::Bitmap:
+            return narrowBitmap(std::move(candidates), in, rule);
+        case CandidateSet::Form::Sorted:
+            return narrowSorted(std::move(candidates), in, rule);
+        case CandidateSet::Form::Empty:
+            break;
+    }
+    return {};
 }
 
 // Every whole value of 1 to 4 bytes lies well inside +-2^40: an entered number clamped to that
@@ -498,9 +643,7 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
 template <int Width, bool Signed>
 CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    auto narrow = [&](const auto& rule) {
-        return narrowWith<Width>(std::move(candidates), in, rule);
-    };
+    auto narrow = [&](const auto& rule) { return narrowWith(std::move(candidates), in, rule); };
     if (criteria.compareTo == 1) {
         const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
         const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;
@@ -560,7 +703,7 @@ bool zeroIsKept(const PassCriteria& criteria) {
 CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
     if (criteria.dataSize < 1 || criteria.dataSize > 4) {
-        return zeroIsKept(criteria) ? narrowWith<1>(std::move(candidates), in, KeepEverything{})
+        return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
                                     : CandidateSet();
     }
     return criteria.dataType == 1 ? narrowBySign<true>(std::move(candidates), in)

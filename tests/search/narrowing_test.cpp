@@ -159,12 +159,59 @@ TEST(Narrowing, ASparseResultBecomesASortedArrayAndADenseOneABitmap) {
     EXPECT_LE(many.storageBytes(), 10000 / 8 + 8);
 }
 
+// A first pass compares a stretch of positions at a time and lists what passes until a bitmap
+// is the smaller form. Changes that start sparse and turn dense, or the other way round, and
+// values that straddle the border of two stretches must come out exactly as one whole pass.
+TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
+    constexpr std::int32_t kStretch = 4096 * 64;
+    constexpr std::int32_t kLength = 3 * kStretch + 1000;
+    struct Layout {
+        const char* name;
+        std::int32_t denseFrom;  // every byte from here on changes (0-based)
+        std::int32_t denseTo;
+        CandidateSet::Form form;
+    };
+    for (const Layout& layout :
+         {Layout{"sparse, then dense", kStretch + 5, kLength, CandidateSet::Form::Bitmap},
+          Layout{"dense, then sparse", 0, kStretch - 3, CandidateSet::Form::Bitmap},
+          Layout{"sparse throughout", 0, 0, CandidateSet::Form::Sorted}}) {
+        SCOPED_TRACE(layout.name);
+        Bytes before(kLength, 7);
+        Bytes after = before;
+        for (std::int32_t at = 0; at < kLength; ++at) {
+            const bool dense = at >= layout.denseFrom && at < layout.denseTo;
+            // A change on the last byte of each stretch lets values of several bytes straddle.
+            if (dense || at % 997 == 0 || at % kStretch == kStretch - 1) {
+                after[static_cast<std::size_t>(at)] = 9;
+            }
+        }
+        for (const std::int16_t size : {1, 4}) {
+            SCOPED_TRACE(size);
+            Positions expected;
+            for (std::int32_t position = 1; position <= kLength; ++position) {
+                const auto first = static_cast<std::size_t>(position - 1);
+                const auto last = std::min(first + static_cast<std::size_t>(size), before.size());
+                if (!std::equal(before.begin() + first, before.begin() + last,
+                                after.begin() + first)) {
+                    expected.push_back(position);
+                }
+            }
+            const CandidateSet kept =
+                narrowCandidates(CandidateSet::allPositions(kLength), Snapshot::fromBytes(after),
+                                 Snapshot::fromBytes(before), PassCriteria{size, 0, 5, 0, 0});
+            EXPECT_EQ(kept.form(), layout.form);
+            EXPECT_EQ(kept.count(), static_cast<std::int32_t>(expected.size()));
+            EXPECT_EQ(kept.positions(), expected);
+        }
+    }
+}
+
 TEST(Narrowing, TellsHowFarALongPassHasCome) {
     constexpr std::int32_t kLength = 9 << 20;
     const Snapshot read = Snapshot::fromBytes(Bytes(kLength, 3));
-    for (const auto& candidates :
-         {CandidateSet::allPositions(kLength),
-          CandidateSet::fromPositions(CandidateSet::allPositions(kLength).positions())}) {
+    for (const auto& candidates : {CandidateSet::allPositions(kLength),
+                                   CandidateSet::fromPositions(testing::sortedList(
+                                       CandidateSet::allPositions(kLength).positions()))}) {
         std::vector<std::pair<std::int64_t, std::int64_t>> reports;
         const CandidateSet kept = narrowCandidates(
             candidates, read, read, PassCriteria{1, 0, 4, 0, 0},

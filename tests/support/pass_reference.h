@@ -44,6 +44,10 @@ inline std::vector<std::int32_t> referencePass(const Snapshot& current, const Sn
     return kept;
 }
 
+inline PositionList sortedList(const std::vector<std::int32_t>& positions) {
+    return PositionList(positions.begin(), positions.end());
+}
+
 // The same positions held in the given form of the candidate set: every position 1 .. length
 // (whatever `positions` says), a bitmap of `length` bits, or a sorted array.
 inline CandidateSet candidatesInForm(CandidateSet::Form form,
@@ -60,7 +64,7 @@ inline CandidateSet candidatesInForm(CandidateSet::Form form,
             return CandidateSet::fromBitmap(std::move(words), length);
         }
         default:
-            return CandidateSet::fromPositions(positions);
+            return CandidateSet::fromPositions(sortedList(positions));
     }
 }
 
