@@ -14,32 +14,46 @@
 namespace trovelight {
 namespace {
 
+// Writes the positions of the set bits of `bits`, bit i standing for `first` + i, from `out` on
+// and returns how many. The first `Always` slots are written whether the word has that many
+// bits or not: that spares a hard-to-predict branch per bit, and callers leave room for them.
+template <int Always>
+inline int writeBitPositions(std::uint64_t bits, std::int32_t first, std::int32_t* out) {
+    const int found = std::popcount(bits);
+    for (int k = 0; k < Always; ++k) {
+        out[k] = first + std::countr_zero(bits);
+        bits &= bits - 1;
+    }
+    for (int k = Always; k < found; ++k) {
+        out[k] = first + std::countr_zero(bits);
+        bits &= bits - 1;
+    }
+    return found;
+}
+
 // Appends the positions of the `count` set bits of `words` to `positions`; bit i of word w
 // stands for position `first` + 64 w + i.
 inline void appendBitPositions(std::span<const std::uint64_t> words, std::int32_t first,
                                std::int64_t count, PositionList& positions) {
-    // A sparse bitmap holds a bit or two in a word: the first four positions of a word are
-    // written whether the word has them or not, which spares a hard-to-predict branch per bit,
-    // and the list has room for the surplus.
-    constexpr int kWrittenAlways = 4;
+    constexpr int kAlways = 2;
     const std::size_t kept = positions.size() + static_cast<std::size_t>(count);
-    positions.resize(kept + kWrittenAlways);
+    positions.resize(kept + kAlways);
     std::int32_t* out = positions.data() + kept - count;
-    for (const std::uint64_t word : words) {
-        if (word != 0) {
-            std::uint64_t bits = word;
-            const int found = std::popcount(bits);
-            for (int k = 0; k < kWrittenAlways; ++k) {
-                out[k] = first + std::countr_zero(bits);
-                bits &= bits - 1;
+    if (count * 16 < static_cast<std::int64_t>(words.size())) {
+        // Few words hold a bit: skipping the empty ones is the cheaper way.
+        for (const std::uint64_t word : words) {
+            if (word != 0) {
+                out += writeBitPositions<kAlways>(word, first, out);
             }
-            for (int k = kWrittenAlways; k < found; ++k) {
-                out[k] = first + std::countr_zero(bits);
-                bits &= bits - 1;
-            }
-            out += found;
+            first += CandidateSet::kWordBits;
         }
-        first += CandidateSet::kWordBits;
+    } else {
+        // Empty words and words with a bit or two mixed: taking each word the same way leaves
+        // the processor no branch to mispredict.
+        for (const std::uint64_t word : words) {
+            out += writeBitPositions<kAlways>(word, first, out);
+            first += CandidateSet::kWordBits;
+        }
     }
     positions.resize(kept);
 }

@@ -287,6 +287,7 @@ inline std::uint64_t combine(std::uint64_t below, std::uint64_t equal) {
 template <int Width, bool Signed, Comparison Op>
 struct PreviousRule {
     using Masks = SameTestMasks<Width>;
+    static constexpr bool kReadsPrevious = true;
 
     bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
         return compare<Op>(patternAt<Width, Signed>(now), patternAt<Width, Signed>(before));
@@ -309,35 +310,41 @@ struct PreviousRule {
     }
 };
 
-template <int Width, bool Signed>
+// Against the bytes of one value of this width. `WithBelow` false: equality only.
+template <int Width, bool Signed, bool WithBelow>
 ValueMasks<Width> constantMasks(const std::uint8_t* now, std::uint32_t pattern) {
     ValueMasks<Width> masks;
     for (int k = 0; k < Width; ++k) {
         const auto byte = static_cast<std::uint8_t>(pattern >> (8 * k));
         masks.equal[k] = byteMask<ByteTest::Equal>(now, byte);
-        masks.below[k] = Signed && k == Width - 1 ? byteMask<ByteTest::BelowSigned>(now, byte)
-                                                  : byteMask<ByteTest::Below>(now, byte);
+        if constexpr (WithBelow) {
+            masks.below[k] = Signed && k == Width - 1 ? byteMask<ByteTest::BelowSigned>(now, byte)
+                                                      : byteMask<ByteTest::Below>(now, byte);
+        }
     }
     return masks;
 }
 
+// Which bounds an entered number sets on the values of a width.
+enum class Bounds { Single, Lower, Upper, Both };
+
 // Compares with an entered number, rewritten as: keep a value inside lowest .. highest (or
-// outside it), both bounds values of this width.
-template <int Width, bool Signed>
+// outside it), both bounds values of this width. Which bounds there are is fixed at compile
+// time, so that a block computes only the masks its rule needs.
+template <int Width, bool Signed, Bounds Kind>
 struct EnteredRule {
+    static constexpr bool kReadsPrevious = false;
+    static constexpr bool kLower = Kind != Bounds::Upper;
+    static constexpr bool kUpper = Kind == Bounds::Upper || Kind == Bounds::Both;
+
     std::int64_t lowest;
     std::int64_t highest;
     bool outside;
-    bool boundedBelow;
-    bool boundedAbove;
 
     struct Masks {
         ValueMasks<Width> low;
         ValueMasks<Width> high;
     };
-
-    // One value only: equality with it says all.
-    bool single() const { return boundedBelow && boundedAbove && lowest == highest; }
 
     bool keeps(const std::uint8_t* now, const std::uint8_t*) const {
         const std::int64_t value =
@@ -346,23 +353,26 @@ struct EnteredRule {
     }
     Masks masks(const std::uint8_t* now, const std::uint8_t*) const {
         Masks masks;
-        if (boundedBelow) {
-            masks.low = constantMasks<Width, Signed>(now, static_cast<std::uint32_t>(lowest));
+        if constexpr (kLower) {
+            // One value only: equality with it says all.
+            masks.low = constantMasks<Width, Signed, Kind != Bounds::Single>(
+                now, static_cast<std::uint32_t>(lowest));
         }
-        if (boundedAbove && !single()) {
-            masks.high = constantMasks<Width, Signed>(now, static_cast<std::uint32_t>(highest));
+        if constexpr (kUpper) {
+            masks.high =
+                constantMasks<Width, Signed, true>(now, static_cast<std::uint32_t>(highest));
         }
         return masks;
     }
     std::uint64_t kept(const Masks& here, const Masks& next) const {
         std::uint64_t inside = kAll;
-        if (single()) {
+        if constexpr (Kind == Bounds::Single) {
             inside = valuesEqual<Width>(here.low, next.low);
         } else {
-            if (boundedBelow) {
+            if constexpr (kLower) {
                 inside &= ~valuesBelow<Width>(here.low, next.low);
             }
-            if (boundedAbove) {
+            if constexpr (kUpper) {
                 inside &= valuesBelow<Width>(here.high, next.high) |
                           valuesEqual<Width>(here.high, next.high);
             }
@@ -374,6 +384,7 @@ struct EnteredRule {
 };
 
 struct KeepEverything {
+    static constexpr bool kReadsPrevious = false;
     struct Masks {};
     bool keeps(const std::uint8_t*, const std::uint8_t*) const { return true; }
     Masks masks(const std::uint8_t*, const std::uint8_t*) const { return {}; }
@@ -387,6 +398,10 @@ struct KeepEverything {
 // often enough for a moving figure, too seldom to cost anything.
 constexpr std::size_t kStretchWords = 4096;
 constexpr std::size_t kReportEvery = 16 * kStretchWords;
+// How far ahead of the compare the reads are fetched. The processor's own prefetching keeps
+// too few reads in flight once a block takes a few dozen instructions (values of several
+// bytes): fetching 4 KiB ahead brings every width to the speed of one-byte values.
+constexpr std::size_t kFetchAhead = 4096;
 
 // Reads 64 bytes from `at`, or copies what the buffer still holds into `spare` when the block
 // runs past its end.
@@ -452,6 +467,10 @@ public:
         // bytes needs its first bytes, and loading ahead keeps the memory busy.
         for (const std::size_t direct = std::clamp(m_directBlocks, from, to); w < direct; ++w) {
             const std::size_t offset = (w + 1) * kWordBits;
+            __builtin_prefetch(now + offset + kFetchAhead);
+            if constexpr (Rule::kReadsPrevious) {
+                __builtin_prefetch(before + offset + kFetchAhead);
+            }
             const Masks next = m_rule.masks(now + offset, before + offset);
             const std::uint64_t word = m_rule.kept(here, next);
             out[w - from] = word;
@@ -486,7 +505,10 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
     const BlockComparer<Rule> blocks(in, rule);
     const std::size_t total = blocks.blocks();
     std::array<std::uint64_t, kStretchWords> stretch;
+    // Room for as many positions as the list may ever hold, so that it never moves. Only the
+    // pages it fills take memory.
     PositionList listed;
+    listed.reserve(static_cast<std::size_t>(in.limit) / 32 + kStretchWords * kWordBits / 32);
     BitmapWords bitmap;
     BackgroundPageIn pageIn;
     std::int64_t count = 0;
@@ -650,12 +672,25 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
         const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
         const std::int64_t lowest = std::max(values.lowest, lowestValue);
         const std::int64_t highest = std::min(values.highest, highestValue);
-        if (lowest > highest) {
-            // No value of this width lies inside: every value is kept, or none.
-            return values.outside ? narrow(KeepEverything{}) : CandidateSet();
+        const bool lower = lowest > lowestValue;
+        const bool upper = highest < highestValue;
+        if (lowest > highest || (!lower && !upper)) {
+            // Every value of this width lies outside, or every one inside: all are kept, or none.
+            const bool keepsAll = (lowest > highest) == values.outside;
+            return keepsAll ? narrow(KeepEverything{}) : CandidateSet();
         }
-        return narrow(EnteredRule<Width, Signed>{lowest, highest, values.outside,
-                                                 lowest > lowestValue, highest < highestValue});
+        if (lowest == highest) {
+            return narrow(
+                EnteredRule<Width, Signed, Bounds::Single>{lowest, highest, values.outside});
+        }
+        if (lower && upper) {
+            return narrow(
+                EnteredRule<Width, Signed, Bounds::Both>{lowest, highest, values.outside});
+        }
+        return lower ? narrow(EnteredRule<Width, Signed, Bounds::Lower>{lowest, highest,
+                                                                        values.outside})
+                     : narrow(EnteredRule<Width, Signed, Bounds::Upper>{lowest, highest,
+                                                                        values.outside});
     }
     switch (criteria.comparisonType) {
         case 0:
