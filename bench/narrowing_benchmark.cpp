@@ -116,35 +116,57 @@ void resultRows(benchmark::State& state) {
     }
 }
 
-BENCHMARK(memcmpBaseline)->Name("memcmp")->Unit(benchmark::kMillisecond);
+// Each case runs five times and the table shows the median: on a shared machine a single run
+// can be off by a tenth.
+constexpr int kRepetitions = 5;
+
+BENCHMARK(memcmpBaseline)
+    ->Name("memcmp")
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(firstPass)
     ->Name("first pass")
     ->ArgNames({"size", "signed", "op", "entered"})
     ->ArgsProduct({{1, 2, 3, 4}, {0, 1}, {4, 5}, {0, 1}})
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(laterPass)
     ->Name("later pass")
     ->ArgNames({"every"})
     ->Arg(100)
     ->Arg(100000)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(resultRows)->Name("1000 result rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(resultRows)
+    ->Name("1000 result rows")
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond);
 
-// Prints each case beside the usual report with its throughput and its time over memcmp's.
+// Prints each case beside the usual report with its throughput and its time over memcmp's
+// (medians, where the case was repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
+            }
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_name.function_name == "memcmp") {
                 m_baseline = seconds;
             }
-            m_rows.push_back({run.benchmark_name(), seconds,
-                              run.counters.count("bytes_per_second") != 0
-                                  ? run.counters.at("bytes_per_second").value
-                                  : 0.0});
+            const std::string& arguments = run.run_name.args;
+            m_rows.push_back(
+                {run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments, seconds,
+                 run.counters.count("bytes_per_second") != 0
+                     ? run.counters.at("bytes_per_second").value
+                     : 0.0});
         }
     }
     void Finalize() override {

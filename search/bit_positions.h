@@ -19,13 +19,18 @@ namespace {
 // bits or not: that spares a hard-to-predict branch per bit, and callers leave room for them.
 template <int Always>
 inline int writeBitPositions(std::uint64_t bits, std::int32_t first, std::int32_t* out) {
+    // The index of the lowest bit, with the top bit set so that an empty word needs no test
+    // (a test the compiler would turn back into the branch this spares).
+    const auto lowest = [](std::uint64_t word) {
+        return std::countr_zero(word | std::uint64_t{1} << (CandidateSet::kWordBits - 1));
+    };
     const int found = std::popcount(bits);
     for (int k = 0; k < Always; ++k) {
-        out[k] = first + std::countr_zero(bits);
+        out[k] = first + lowest(bits);
         bits &= bits - 1;
     }
     for (int k = Always; k < found; ++k) {
-        out[k] = first + std::countr_zero(bits);
+        out[k] = first + lowest(bits);
         bits &= bits - 1;
     }
     return found;
