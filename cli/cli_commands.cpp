@@ -58,9 +58,11 @@ private:
 };
 
 // The savegame read whole, or the failure told to the user; on failure the session is kept.
-std::optional<Snapshot> readFor(const std::string& path, Terminal& terminal) {
+// `opened` is the same savegame opened earlier, if that worked.
+std::optional<Snapshot> readFor(const std::string& path, Terminal& terminal,
+                                std::optional<OpenedSavegame> opened = std::nullopt) {
     terminal.note(messages::kStatusReadingFile);
-    auto read = readSavegame(path);
+    auto read = opened ? std::move(*opened).read() : readSavegame(path);
     if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
         terminal.fail(kExitFileFailure, path + ": " + failureMessage(*failure));
         return std::nullopt;
@@ -68,8 +70,10 @@ std::optional<Snapshot> readFor(const std::string& path, Terminal& terminal) {
     return std::get<Snapshot>(std::move(read));
 }
 
-std::optional<Session> loadSession(const std::string& path, Terminal& terminal) {
-    auto loaded = readSession(path);
+std::optional<Session> loadSession(
+    const std::string& path, Terminal& terminal,
+    const std::function<void(const std::string& savegamePath)>& savegamePathRead = {}) {
+    auto loaded = readSession(path, savegamePathRead);
     if (const auto* problem = std::get_if<std::string>(&loaded)) {
         terminal.fail(kExitFileFailure, *problem);
         return std::nullopt;
@@ -177,7 +181,16 @@ int applyOptions(const SearchCommand& command, Session& session, Terminal& termi
 }
 
 int runSearch(const SearchCommand& command, Terminal& terminal) {
-    auto loaded = loadSession(command.session, terminal);
+    // The savegame is opened as soon as the session names it: while the rest of the session
+    // loads, the kernel prepares the memory for a large read on another core. A failure to open
+    // is told when the savegame is read.
+    std::optional<OpenedSavegame> opened;
+    auto loaded = loadSession(command.session, terminal, [&](const std::string& savegamePath) {
+        auto early = OpenedSavegame::open(savegamePath);
+        if (auto* savegame = std::get_if<OpenedSavegame>(&early)) {
+            opened.emplace(std::move(*savegame));
+        }
+    });
     if (!loaded) {
         return kExitFileFailure;
     }
@@ -191,7 +204,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
         return save(command.session, session, terminal);
     }
     session.sizeAndTypeLocked = true;
-    auto read = readFor(state.savegamePath, terminal);
+    auto read = readFor(state.savegamePath, terminal, std::move(opened));
     if (!read) {
         return kExitFileFailure;
     }

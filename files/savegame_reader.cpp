@@ -15,22 +15,6 @@
 namespace trovelight {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 SavegameFailure systemFailure(int errorCode) {
     return {SavegameFailure::Kind::FileSystem, fileErrorFromErrno(errorCode)};
 }
@@ -49,10 +33,20 @@ std::string failureMessage(const SavegameFailure& failure) {
     return fileErrorMessage(failure.error);
 }
 
-std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
-                                                     const ProgressReport& progress) {
+OpenedSavegame::Descriptor::~Descriptor() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+OpenedSavegame::OpenedSavegame(Descriptor file, Snapshot::Builder buffer)
+    : m_file(std::move(file)),
+      m_buffer(std::move(buffer)),
+      m_pageIn(m_buffer.bytes().data(), m_buffer.bytes().size()) {}
+
+std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::string& path) {
     // Non-blocking, so that a named pipe without a writer cannot hang the program.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         return systemFailure(errno);
     }
@@ -70,18 +64,20 @@ std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
     if (length == 0) {
         return SavegameFailure{SavegameFailure::Kind::Empty};
     }
-    std::optional<Snapshot::Builder> builder;
     try {
-        builder.emplace(length);
+        return OpenedSavegame(std::move(file), Snapshot::Builder(length));
     } catch (const std::bad_alloc&) {
         return systemFailure(ENOMEM);
     }
-    const auto bytes = builder->bytes();
+}
+
+std::variant<Snapshot, SavegameFailure> OpenedSavegame::read(const ProgressReport& progress) && {
+    const auto bytes = m_buffer.bytes();
     std::size_t done = 0;
     constexpr std::size_t kPiece = std::size_t{64} << 20;
     while (done < bytes.size()) {
         const ssize_t got =
-            ::read(file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
+            ::read(m_file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -99,7 +95,17 @@ std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
     if (done == 0) {
         return SavegameFailure{SavegameFailure::Kind::Empty};
     }
-    return std::move(*builder).finish(static_cast<std::int32_t>(done));
+    m_pageIn = BackgroundPageIn();
+    return std::move(m_buffer).finish(static_cast<std::int32_t>(done));
+}
+
+std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
+                                                     const ProgressReport& progress) {
+    auto opened = OpenedSavegame::open(path);
+    if (auto* failure = std::get_if<SavegameFailure>(&opened)) {
+        return *failure;
+    }
+    return std::get<OpenedSavegame>(std::move(opened)).read(progress);
 }
 
 }  // namespace trovelight

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "files/file_errors.h"
+#include "search/large_buffer.h"
 #include "search/narrowing.h"
 #include "search/snapshot.h"
 
@@ -26,8 +28,38 @@ struct SavegameFailure {
 
 std::string failureMessage(const SavegameFailure& failure);
 
-// Reads a savegame whole, opened for reading only (the savegame is never written). An empty
-// file or one of 2 GiB or more is refused. `progress` hears of every few megabytes read.
+// A savegame opened for reading only (the savegame is never written), measured, and given a
+// buffer that the kernel fills with fresh pages on another core meanwhile. Opening a large
+// savegame early lets that work overlap with whatever the program does before it reads.
+class OpenedSavegame {
+public:
+    // An empty file or one of 2 GiB or more is refused.
+    static std::variant<OpenedSavegame, SavegameFailure> open(const std::string& path);
+
+    // Reads the file whole; `progress` hears of every few megabytes read.
+    std::variant<Snapshot, SavegameFailure> read(const ProgressReport& progress = {}) &&;
+
+private:
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd) : m_fd(fd) {}
+        Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+        Descriptor& operator=(Descriptor&&) = delete;
+        ~Descriptor();
+        int get() const { return m_fd; }
+
+    private:
+        int m_fd;
+    };
+
+    OpenedSavegame(Descriptor file, Snapshot::Builder buffer);
+
+    Descriptor m_file;
+    Snapshot::Builder m_buffer;
+    BackgroundPageIn m_pageIn;
+};
+
+// Opens and reads a savegame whole.
 std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
                                                      const ProgressReport& progress = {});
 

@@ -368,7 +368,9 @@ std::optional<std::string> writeSession(const std::string& path, const Session& 
     return std::nullopt;
 }
 
-std::variant<Session, std::string> readSession(const std::string& path) {
+std::variant<Session, std::string> readSession(
+    const std::string& path,
+    const std::function<void(const std::string& savegamePath)>& savegamePathRead) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                                &std::fclose);
     struct stat status {};
@@ -398,6 +400,9 @@ std::variant<Session, std::string> readSession(const std::string& path) {
         }
         session.sizeAndTypeLocked = locked == 1;
         state.savegamePath = in.text();
+        if (savegamePathRead) {
+            savegamePathRead(state.savegamePath);
+        }
         session.valueText = in.text();
         state.savegameLength = in.number<std::int32_t>();
         if (state.savegameLength < 0) {

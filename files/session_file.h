@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,6 +26,11 @@ struct Session {
 std::optional<std::string> writeSession(const std::string& path, const Session& session);
 
 // The message for a missing, unreadable, corrupt or foreign file, or the session.
-std::variant<Session, std::string> readSession(const std::string& path);
+// `savegamePathRead` is told the savegame's path as soon as it is read, before the bulk of the
+// file (which may take a while) and before the file is found intact: a caller can start opening
+// the savegame meanwhile, and must still check that the session was read.
+std::variant<Session, std::string> readSession(
+    const std::string& path,
+    const std::function<void(const std::string& savegamePath)>& savegamePathRead = {});
 
 }  // namespace trovelight

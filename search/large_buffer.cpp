@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,15 +35,26 @@ void* allocateLarge(std::size_t bytes) {
 }
 
 BackgroundPageIn::BackgroundPageIn(void* block, std::size_t bytes) {
+    // A thread costs more than a few huge pages do on first touch.
+    constexpr std::uintptr_t kWorthAThread = std::uintptr_t{8} << 20;
     // madvise takes whole pages: the part of the block that covers them.
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
-    if (end > start) {
-        m_worker = std::jthread([start, end] {
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-        });
+    if (end < start + kWorthAThread) {
+        return;
     }
+    m_worker = std::jthread([start, end](const std::stop_token& stop) {
+        // From the far end backwards, a piece at a time: the caller fills the block from the
+        // front, so the two meet in the middle instead of waiting on the same pages, and the
+        // work stops once the caller is done.
+        constexpr std::uintptr_t kPiece = std::uintptr_t{32} << 20;
+        for (std::uintptr_t at = end; at > start && !stop.stop_requested();) {
+            const std::uintptr_t from = at - std::min(kPiece, at - start);
+            ::madvise(reinterpret_cast<void*>(from), at - from, MADV_POPULATE_WRITE);
+            at = from;
+        }
+    });
 }
 
 void freeLarge(void* block) noexcept {

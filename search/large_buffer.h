@@ -16,10 +16,11 @@ void* allocateLarge(std::size_t bytes);
 void freeLarge(void* block) noexcept;
 
 // Has the kernel back `bytes` of a large block with memory on another core, while the caller
-// goes on writing to it: a fresh page costs the kernel time to clear, and a pass that writes a
-// new bitmap would otherwise wait for every one. The contents are not touched, so the caller may
-// write at the same time. Only advice: where the kernel cannot, pages arrive on first touch.
-// The block must outlive this object, whose destruction waits for the kernel to finish.
+// goes on filling it from the front: a fresh page costs the kernel time to clear (on a virtual
+// machine, a great deal), and the caller would otherwise wait for every one. The contents are
+// not touched, so the caller may write at the same time. Only advice: where the kernel cannot,
+// pages arrive on first touch. The block must outlive this object; destroying it stops the
+// work and waits for the piece in hand.
 class BackgroundPageIn {
 public:
     BackgroundPageIn() = default;

@@ -50,6 +50,24 @@ TEST(ReadSavegame, TellsHowMuchOfALargeFileIsRead) {
                                                static_cast<std::int64_t>(length)}));
 }
 
+// A large read's memory is paged in on another core while the file is read into it, from the
+// far end towards the reader: every byte must still be the file's.
+TEST(ReadSavegame, AFileOpenedEarlyReadsByteForByte) {
+    const TemporaryFolder folder;
+    std::vector<std::uint8_t> bytes((std::size_t{40} << 20) + 3);
+    std::uint32_t seed = 1;
+    for (auto& byte : bytes) {
+        seed = seed * 1664525 + 1013904223;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    const std::string path = folder.write("large.sav", bytes);
+    auto opened = OpenedSavegame::open(path);
+    ASSERT_TRUE(std::holds_alternative<OpenedSavegame>(opened));
+    auto read = std::get<OpenedSavegame>(std::move(opened)).read();
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
+    EXPECT_TRUE(std::ranges::equal(std::get<Snapshot>(read).bytes(), bytes));
+}
+
 TEST(ReadSavegame, TellsWhyAFileCannotBeRead) {
     const TemporaryFolder folder;
     struct Case {
