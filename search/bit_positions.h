@@ -5,6 +5,7 @@
 // pass compiles its own copy with its instruction set, where counting bits is one instruction.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -45,12 +46,24 @@ inline void appendBitPositions(std::span<const std::uint64_t> words, std::int32_
     positions.resize(kept + kAlways);
     std::int32_t* out = positions.data() + kept - count;
     if (count * 16 < static_cast<std::int64_t>(words.size())) {
-        // Few words hold a bit: skipping the empty ones is the cheaper way.
-        for (const std::uint64_t word : words) {
-            if (word != 0) {
-                out += writeBitPositions<kAlways>(word, first, out);
+        // Few words hold a bit: skipping the empty ones, eight at a time, is the cheaper way.
+        constexpr std::size_t kGroup = 8;
+        for (std::size_t group = 0; group < words.size(); group += kGroup) {
+            const auto inGroup = words.subspan(group, std::min(kGroup, words.size() - group));
+            std::uint64_t anyBit = 0;
+            for (const std::uint64_t word : inGroup) {
+                anyBit |= word;
             }
-            first += CandidateSet::kWordBits;
+            if (anyBit == 0) {
+                continue;
+            }
+            std::int32_t at = first + static_cast<std::int32_t>(group) * CandidateSet::kWordBits;
+            for (const std::uint64_t word : inGroup) {
+                if (word != 0) {
+                    out += writeBitPositions<kAlways>(word, at, out);
+                }
+                at += CandidateSet::kWordBits;
+            }
         }
     } else {
         // Empty words and words with a bit or two mixed: taking each word the same way leaves
