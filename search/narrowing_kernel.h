@@ -496,6 +496,19 @@ private:
     std::size_t m_directBlocks;
 };
 
+// A bitmap of `total` words whose first `filled` words hold the listed positions (all of them
+// lie there). The words after those are left uninitialised, for the pass to write.
+inline BitmapWords bitmapOfListed(const PositionList& listed, std::size_t filled,
+                                  std::size_t total) {
+    BitmapWords bitmap(total);
+    std::fill_n(bitmap.begin(), filled, 0);
+    for (const std::int32_t position : listed) {
+        const auto at = static_cast<std::size_t>(position - 1);
+        bitmap[at / kWordBits] |= std::uint64_t{1} << (at % kWordBits);
+    }
+    return bitmap;
+}
+
 // A first pass: every position up to the limit is a candidate. Each stretch is compared into
 // a small buffer; while the positions that passed stay few they are listed, and once a bitmap
 // is the smaller form the pass writes its words straight into one. A pass that keeps few
@@ -505,10 +518,7 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
     const BlockComparer<Rule> blocks(in, rule);
     const std::size_t total = blocks.blocks();
     std::array<std::uint64_t, kStretchWords> stretch;
-    // Room for as many positions as the list may ever hold, so that it never moves. Only the
-    // pages it fills take memory.
     PositionList listed;
-    listed.reserve(static_cast<std::size_t>(in.limit) / 32 + kStretchWords * kWordBits / 32);
     BitmapWords bitmap;
     BackgroundPageIn pageIn;
     std::int64_t count = 0;
@@ -526,14 +536,8 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
                 CandidateSet::arrayIsSmaller(count + passed, in.limit)) {
                 appendBitPositions(words, first, passed, listed);
             } else {
-                // Uninitialised past this stretch: the pass writes every word of it.
-                bitmap.resize(total);
+                bitmap = bitmapOfListed(listed, from, total);
                 pageIn = BackgroundPageIn(bitmap.data() + to, (total - to) * sizeof(std::uint64_t));
-                std::fill_n(bitmap.begin(), from, 0);
-                for (const std::int32_t position : listed) {
-                    const auto at = static_cast<std::size_t>(position - 1);
-                    bitmap[at / kWordBits] |= std::uint64_t{1} << (at % kWordBits);
-                }
                 listed = PositionList();
                 std::ranges::copy(words, bitmap.begin() + static_cast<std::ptrdiff_t>(from));
             }
