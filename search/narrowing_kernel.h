@@ -325,8 +325,9 @@ ValueMasks<Width> constantMasks(const std::uint8_t* now, std::uint32_t pattern) 
     return masks;
 }
 
-// Which bounds an entered number sets on the values of a width.
-enum class Bounds { Single, Lower, Upper, Both };
+// What an entered number leaves of the values of a width: one value (= and !=), or the values
+// from a lower bound up, or up to an upper bound (the ordering comparisons).
+enum class Bounds { Single, Lower, Upper };
 
 // Compares with an entered number, rewritten as: keep a value inside lowest .. highest (or
 // outside it), both bounds values of this width. Which bounds there are is fixed at compile
@@ -334,13 +335,12 @@ enum class Bounds { Single, Lower, Upper, Both };
 template <int Width, bool Signed, Bounds Kind>
 struct EnteredRule {
     static constexpr bool kReadsPrevious = false;
-    static constexpr bool kLower = Kind != Bounds::Upper;
-    static constexpr bool kUpper = Kind == Bounds::Upper || Kind == Bounds::Both;
-
     std::int64_t lowest;
     std::int64_t highest;
     bool outside;
 
+    // Kept apart, the masks against either bound stay in registers from one block to the next;
+    // a rule with one bound leaves the other's unused.
     struct Masks {
         ValueMasks<Width> low;
         ValueMasks<Width> high;
@@ -351,31 +351,27 @@ struct EnteredRule {
             static_cast<std::int64_t>(patternAt<Width, Signed>(now)) - (Signed ? kHalf : 0);
         return (lowest <= value && value <= highest) != outside;
     }
+    // Against the one bound that is not open; for one value, equality says all.
     Masks masks(const std::uint8_t* now, const std::uint8_t*) const {
         Masks masks;
-        if constexpr (kLower) {
-            // One value only: equality with it says all.
-            masks.low = constantMasks<Width, Signed, Kind != Bounds::Single>(
-                now, static_cast<std::uint32_t>(lowest));
-        }
-        if constexpr (kUpper) {
+        if constexpr (Kind == Bounds::Upper) {
             masks.high =
                 constantMasks<Width, Signed, true>(now, static_cast<std::uint32_t>(highest));
+        } else {
+            masks.low = constantMasks<Width, Signed, Kind == Bounds::Lower>(
+                now, static_cast<std::uint32_t>(lowest));
         }
         return masks;
     }
     std::uint64_t kept(const Masks& here, const Masks& next) const {
-        std::uint64_t inside = kAll;
+        std::uint64_t inside = 0;
         if constexpr (Kind == Bounds::Single) {
             inside = valuesEqual<Width>(here.low, next.low);
+        } else if constexpr (Kind == Bounds::Lower) {
+            inside = ~valuesBelow<Width>(here.low, next.low);
         } else {
-            if constexpr (kLower) {
-                inside &= ~valuesBelow<Width>(here.low, next.low);
-            }
-            if constexpr (kUpper) {
-                inside &= valuesBelow<Width>(here.high, next.high) |
-                          valuesEqual<Width>(here.high, next.high);
-            }
+            inside =
+                valuesBelow<Width>(here.high, next.high) | valuesEqual<Width>(here.high, next.high);
         }
         return outside ? ~inside : inside;
     }
@@ -534,6 +530,14 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
             if (CandidateSet::arrayIsSmaller(passed,
                                              static_cast<std::int64_t>(words.size()) * kWordBits) &&
                 CandidateSet::arrayIsSmaller(count + passed, in.limit)) {
+                if (listed.capacity() == 0) {
+                    // The first stretch foretells the rest: room for a quarter more positions
+                    // in every stretch than it kept, so that the list seldom has to move.
+                    const std::size_t stretches = (total + kStretchWords - 1) / kStretchWords;
+                    listed.reserve(std::min(static_cast<std::size_t>(passed) * stretches * 5 / 4,
+                                            static_cast<std::size_t>(in.limit) / 32) +
+                                   kWordBits);
+                }
                 appendBitPositions(words, first, passed, listed);
             } else {
                 bitmap = bitmapOfListed(listed, from, total);
@@ -687,10 +691,7 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
             return narrow(
                 EnteredRule<Width, Signed, Bounds::Single>{lowest, highest, values.outside});
         }
-        if (lower && upper) {
-            return narrow(
-                EnteredRule<Width, Signed, Bounds::Both>{lowest, highest, values.outside});
-        }
+        // Every comparison but = and != leaves one side open.
         return lower ? narrow(EnteredRule<Width, Signed, Bounds::Lower>{lowest, highest,
                                                                         values.outside})
                      : narrow(EnteredRule<Width, Signed, Bounds::Upper>{lowest, highest,
