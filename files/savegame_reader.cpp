@@ -33,20 +33,14 @@ std::string failureMessage(const SavegameFailure& failure) {
     return fileErrorMessage(failure.error);
 }
 
-OpenedSavegame::Descriptor::~Descriptor() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
-
-OpenedSavegame::OpenedSavegame(Descriptor file, Snapshot::Builder buffer)
+OpenedSavegame::OpenedSavegame(FileDescriptor file, Snapshot::Builder buffer)
     : m_file(std::move(file)),
       m_buffer(std::move(buffer)),
       m_pageIn(m_buffer.bytes().data(), m_buffer.bytes().size()) {}
 
 std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::string& path) {
     // Non-blocking, so that a named pipe without a writer cannot hang the program.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         return systemFailure(errno);
     }

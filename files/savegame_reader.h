@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
 #include <variant>
 
+#include "files/file_descriptor.h"
 #include "files/file_errors.h"
 #include "search/large_buffer.h"
 #include "search/narrowing.h"
@@ -40,21 +39,9 @@ public:
     std::variant<Snapshot, SavegameFailure> read(const ProgressReport& progress = {}) &&;
 
 private:
-    class Descriptor {
-    public:
-        explicit Descriptor(int fd) : m_fd(fd) {}
-        Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-        Descriptor& operator=(Descriptor&&) = delete;
-        ~Descriptor();
-        int get() const { return m_fd; }
+    OpenedSavegame(FileDescriptor file, Snapshot::Builder buffer);
 
-    private:
-        int m_fd;
-    };
-
-    OpenedSavegame(Descriptor file, Snapshot::Builder buffer);
-
-    Descriptor m_file;
+    FileDescriptor m_file;
     Snapshot::Builder m_buffer;
     BackgroundPageIn m_pageIn;
 };

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "files/atomic_file.h"
+#include "files/file_descriptor.h"
 #include "files/file_errors.h"
 #include "files/savegame_reader.h"
 #include "platform/registry_export.h"
@@ -51,31 +52,24 @@ std::int32_t statusFromErrorCode(const std::error_code& error) {
 // Holds the exclusive lock for as long as it lives.
 class HiveLock {
 public:
-    explicit HiveLock(const std::filesystem::path& path) {
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
+    explicit HiveLock(const std::filesystem::path& path)
+        : m_file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_file.get() < 0) {
             m_status = statusFromErrno(errno);
             return;
         }
-        while (::flock(m_fd, LOCK_EX) != 0) {
+        while (::flock(m_file.get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
                 m_status = statusFromErrno(errno);
                 return;
             }
         }
     }
-    HiveLock(const HiveLock&) = delete;
-    HiveLock& operator=(const HiveLock&) = delete;
-    ~HiveLock() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
 
     std::int32_t status() const { return m_status; }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_file;
     std::int32_t m_status = RegistryStatus::kSuccess;
 };
 
