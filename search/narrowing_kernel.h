@@ -458,6 +458,13 @@ public:
         const std::uint8_t* now = m_current.data();
         const std::uint8_t* before = m_previous.data();
         std::int64_t passed = 0;
+        // Block w's word, from its masks and the next block's, which become `here`.
+        const auto write = [&](std::size_t w, const Masks& next, std::uint64_t positions) {
+            const std::uint64_t word = m_rule.kept(here, next) & positions;
+            out[w - from] = word;
+            passed += std::popcount(word);
+            here = next;
+        };
         std::size_t w = from;
         // The next block's masks are made one step ahead for every width: a value of several
         // bytes needs its first bytes, and loading ahead keeps the memory busy.
@@ -467,18 +474,10 @@ public:
             if constexpr (Rule::kReadsPrevious) {
                 __builtin_prefetch(before + offset + kFetchAhead);
             }
-            const Masks next = m_rule.masks(now + offset, before + offset);
-            const std::uint64_t word = m_rule.kept(here, next);
-            out[w - from] = word;
-            passed += std::popcount(word);
-            here = next;
+            write(w, m_rule.masks(now + offset, before + offset), kAll);
         }
         for (; w < to; ++w) {
-            const Masks next = masksOf(w + 1);
-            const std::uint64_t word = m_rule.kept(here, next) & positionsIn(w);
-            out[w - from] = word;
-            passed += std::popcount(word);
-            here = next;
+            write(w, masksOf(w + 1), positionsIn(w));
         }
         return passed;
     }
