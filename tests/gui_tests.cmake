@@ -2,6 +2,12 @@
 # Copyright (c) 2026 The Trovelight developers
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+# Programs that open the Help.chm of this build find it through TROVELIGHT_HELP_FILE.
+function(trovelight_reads_help target)
+  target_compile_definitions(${target} PRIVATE TROVELIGHT_HELP_FILE="${TROVELIGHT_HELP_FILE}")
+  add_dependencies(${target} trovelight_help)
+endfunction()
+
 add_library(trovelight_gui_test_support STATIC support/scripted_ui_services.cpp)
 target_link_libraries(trovelight_gui_test_support PUBLIC trovelight_test_support trovelight_gui)
 target_compile_options(trovelight_gui_test_support PRIVATE ${TROVELIGHT_WARNINGS})
@@ -26,9 +32,7 @@ add_executable(trovelight_gui_tests
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
 # The help tests read the Help.chm of this build; the toolbar finds a copy beside the tests.
-target_compile_definitions(trovelight_gui_tests PRIVATE
-  TROVELIGHT_HELP_FILE="${TROVELIGHT_HELP_FILE}")
-add_dependencies(trovelight_gui_tests trovelight_help)
+trovelight_reads_help(trovelight_gui_tests)
 add_custom_command(TARGET trovelight_gui_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TROVELIGHT_HELP_FILE}
           $<TARGET_FILE_DIR:trovelight_gui_tests>/Help.chm)
@@ -43,6 +47,4 @@ target_compile_options(trovelight_screenshot PRIVATE ${TROVELIGHT_WARNINGS})
 add_executable(trovelight_dialog_screenshots dialogs/dialog_screenshots.cpp)
 target_link_libraries(trovelight_dialog_screenshots PRIVATE trovelight_gui_test_support Qt6::Test)
 target_compile_options(trovelight_dialog_screenshots PRIVATE ${TROVELIGHT_WARNINGS})
-target_compile_definitions(trovelight_dialog_screenshots PRIVATE
-  TROVELIGHT_HELP_FILE="${TROVELIGHT_HELP_FILE}")
-add_dependencies(trovelight_dialog_screenshots trovelight_help)
+trovelight_reads_help(trovelight_dialog_screenshots)
