@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "app/messages.h"
+#include "files/file_descriptor.h"
 
 namespace trovelight {
 namespace {
@@ -33,10 +37,57 @@ std::string failureMessage(const SavegameFailure& failure) {
     return fileErrorMessage(failure.error);
 }
 
-OpenedSavegame::OpenedSavegame(FileDescriptor file, Snapshot::Builder buffer)
-    : m_file(std::move(file)),
-      m_buffer(std::move(buffer)),
-      m_pageIn(m_buffer.bytes().data(), m_buffer.bytes().size()) {}
+// The read of one savegame, on the thread that opened it or on one of its own.
+struct OpenedSavegame::Reading {
+    Reading(FileDescriptor opened, std::int32_t length) : file(std::move(opened)), buffer(length) {}
+
+    FileDescriptor file;
+    Snapshot::Builder buffer;
+    // Bytes read so far, kFinished added once the read has stopped; waiters wait on it.
+    std::atomic<std::uint64_t> progress = 0;
+    static constexpr std::uint64_t kFinished = std::uint64_t{1} << 62;
+    // Set by the read before it finishes.
+    std::size_t done = 0;
+    int error = 0;
+    std::jthread reader;
+
+    void readAll(const std::stop_token& stop) {
+        const auto bytes = buffer.bytes();
+        // Pieces small enough to tell progress often and to stop soon when asked.
+        constexpr std::size_t kPiece = std::size_t{8} << 20;
+        while (done < bytes.size() && !stop.stop_requested()) {
+            const ssize_t got =
+                ::read(file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                error = errno;
+                break;
+            }
+            if (got == 0) {
+                break;  // the file shrank while it was read: keep what it still holds
+            }
+            done += static_cast<std::size_t>(got);
+            progress.store(done);
+            progress.notify_all();
+        }
+        progress.store(done | kFinished);
+        progress.notify_all();
+    }
+};
+
+OpenedSavegame::OpenedSavegame(std::unique_ptr<Reading> reading) : m_reading(std::move(reading)) {
+    // A thread costs more than reading a few megabytes does.
+    constexpr std::size_t kWorthAThread = std::size_t{8} << 20;
+    if (m_reading->buffer.bytes().size() >= kWorthAThread) {
+        m_reading->reader = std::jthread(
+            [reading = m_reading.get()](const std::stop_token& stop) { reading->readAll(stop); });
+    }
+}
+
+OpenedSavegame::OpenedSavegame(OpenedSavegame&&) noexcept = default;
+OpenedSavegame::~OpenedSavegame() = default;
 
 std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::string& path) {
     // Non-blocking, so that a named pipe without a writer cannot hang the program.
@@ -59,38 +110,40 @@ std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::st
         return SavegameFailure{SavegameFailure::Kind::Empty};
     }
     try {
-        return OpenedSavegame(std::move(file), Snapshot::Builder(length));
+        return OpenedSavegame(std::make_unique<Reading>(std::move(file), length));
     } catch (const std::bad_alloc&) {
         return systemFailure(ENOMEM);
+    } catch (const std::system_error& noThread) {
+        return systemFailure(noThread.code().value());
     }
 }
 
 std::variant<Snapshot, SavegameFailure> OpenedSavegame::read(const ProgressReport& progress) && {
-    const auto bytes = m_buffer.bytes();
-    std::size_t done = 0;
-    constexpr std::size_t kPiece = std::size_t{64} << 20;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::read(m_file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+    Reading& reading = *m_reading;
+    if (reading.reader.joinable()) {
+        for (std::uint64_t seen = reading.progress.load(); (seen & Reading::kFinished) == 0;
+             seen = reading.progress.load()) {
+            if (progress) {
+                progress(static_cast<std::int64_t>(seen),
+                         static_cast<std::int64_t>(reading.buffer.bytes().size()));
             }
-            return systemFailure(errno);
+            reading.progress.wait(seen);
         }
-        if (got == 0) {
-            break;  // the file shrank while it was read: keep what it still holds
-        }
-        done += static_cast<std::size_t>(got);
-        if (progress) {
-            progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(bytes.size()));
-        }
+        reading.reader.join();
+    } else {
+        reading.readAll({});
     }
-    if (done == 0) {
+    if (reading.error != 0) {
+        return systemFailure(reading.error);
+    }
+    if (reading.done == 0) {
         return SavegameFailure{SavegameFailure::Kind::Empty};
     }
-    m_pageIn = BackgroundPageIn();
-    return std::move(m_buffer).finish(static_cast<std::int32_t>(done));
+    if (progress) {
+        progress(static_cast<std::int64_t>(reading.done),
+                 static_cast<std::int64_t>(reading.buffer.bytes().size()));
+    }
+    return std::move(reading.buffer).finish(static_cast<std::int32_t>(reading.done));
 }
 
 std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 
-#include "files/file_descriptor.h"
 #include "files/file_errors.h"
-#include "search/large_buffer.h"
 #include "search/narrowing.h"
 #include "search/snapshot.h"
 
@@ -27,23 +26,27 @@ struct SavegameFailure {
 
 std::string failureMessage(const SavegameFailure& failure);
 
-// A savegame opened for reading only (the savegame is never written), measured, and given a
-// buffer that the kernel fills with fresh pages on another core meanwhile. Opening a large
-// savegame early lets that work overlap with whatever the program does before it reads.
+// A savegame opened for reading only (the savegame is never written) and measured. A large one
+// is read on another core from the moment it is opened: opening it early lets the read overlap
+// with whatever the program does before it needs the content.
 class OpenedSavegame {
 public:
     // An empty file or one of 2 GiB or more is refused.
     static std::variant<OpenedSavegame, SavegameFailure> open(const std::string& path);
 
-    // Reads the file whole; `progress` hears of every few megabytes read.
+    OpenedSavegame(OpenedSavegame&&) noexcept;
+    OpenedSavegame& operator=(OpenedSavegame&&) = delete;
+    // Stops a read that nobody waits for.
+    ~OpenedSavegame();
+
+    // The file whole; `progress` hears of every few megabytes read.
     std::variant<Snapshot, SavegameFailure> read(const ProgressReport& progress = {}) &&;
 
 private:
-    OpenedSavegame(FileDescriptor file, Snapshot::Builder buffer);
+    struct Reading;
+    explicit OpenedSavegame(std::unique_ptr<Reading> reading);
 
-    FileDescriptor m_file;
-    Snapshot::Builder m_buffer;
-    BackgroundPageIn m_pageIn;
+    std::unique_ptr<Reading> m_reading;
 };
 
 // Opens and reads a savegame whole.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -46,12 +47,13 @@ TEST(ReadSavegame, TellsHowMuchOfALargeFileIsRead) {
     });
     ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
     EXPECT_EQ(std::get<Snapshot>(read).byteAt(static_cast<std::int64_t>(length)), 9);
-    EXPECT_EQ(done, (std::vector<std::int64_t>{std::int64_t{64} << 20,
-                                               static_cast<std::int64_t>(length)}));
+    ASSERT_FALSE(done.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(done));
+    EXPECT_EQ(done.back(), static_cast<std::int64_t>(length));
 }
 
-// A large read's memory is paged in on another core while the file is read into it, from the
-// far end towards the reader: every byte must still be the file's.
+// A large savegame is read on another core from the moment it is opened: every byte must
+// still be the file's, and one opened but never read must let go of it.
 TEST(ReadSavegame, AFileOpenedEarlyReadsByteForByte) {
     const TemporaryFolder folder;
     std::vector<std::uint8_t> bytes((std::size_t{40} << 20) + 3);
@@ -66,6 +68,8 @@ TEST(ReadSavegame, AFileOpenedEarlyReadsByteForByte) {
     auto read = std::get<OpenedSavegame>(std::move(opened)).read();
     ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
     EXPECT_TRUE(std::ranges::equal(std::get<Snapshot>(read).bytes(), bytes));
+
+    EXPECT_TRUE(std::holds_alternative<OpenedSavegame>(OpenedSavegame::open(path)));
 }
 
 TEST(ReadSavegame, TellsWhyAFileCannotBeRead) {
