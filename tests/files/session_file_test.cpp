@@ -82,6 +82,34 @@ TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
     }
 }
 
+// A large read is stored at a huge page boundary, after up to 2 MiB of zeros.
+TEST(SessionFile, KeepsALargeReadByteForByte) {
+    const TemporaryFolder folder;
+    const std::int32_t length = (40 << 20) + 5;
+    const Session original = sampleSession(CandidateSet::allPositions(length), length);
+    const Session loaded = roundTrip(original, folder);
+    EXPECT_TRUE(std::ranges::equal(loaded.state.previousImage.bytes(),
+                                   original.state.previousImage.bytes()));
+    EXPECT_EQ(loaded.state.previousImage.byteAt(length + 1), 0);
+}
+
+// Sessions written before large reads moved to huge page boundaries keep loading.
+TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
+    auto loaded = readSession(TROVELIGHT_TEST_DATA "/page-aligned.session");
+    ASSERT_TRUE(std::holds_alternative<Session>(loaded)) << std::get<std::string>(loaded);
+    const Session& session = std::get<Session>(loaded);
+    const SearchState& state = session.state;
+    EXPECT_EQ(state.savegamePath, "/games/slot1.sav");
+    EXPECT_EQ(state.dataSize, 2);
+    EXPECT_EQ(state.showValuesAs, 0);
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_EQ(state.candidateOffsets, CandidateSet::allPositions(300));
+    ASSERT_EQ(state.previousImage.length(), 300);
+    for (std::int32_t position = 1; position <= 300; ++position) {
+        ASSERT_EQ(state.previousImage.byteAt(position), (position - 1) * 7 % 256) << position;
+    }
+}
+
 TEST(SessionFile, OnceLockedOnlyTheCandidatesBytesAreKept) {
     const TemporaryFolder folder;
     const std::string path = folder.file("lean.session");
