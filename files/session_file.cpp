@@ -281,6 +281,23 @@ void encodeCandidates(SessionEncoder& out, const CandidateSet& candidates) {
     for (const std::int32_t position : candidates.sortedPositions()) {
         out.number(position);
     }
+    for (const std::int32_t position : candidates.excludedPositions()) {
+        out.number(position);
+    }
+}
+
+// `count` positions, strictly ascending from 1 up to `extent`.
+PositionList decodePositions(SessionDecoder& in, std::int32_t count, std::int32_t extent) {
+    PositionList positions(in.checkedCount(static_cast<std::uint32_t>(count), 4));
+    std::int32_t previous = 0;
+    for (auto& position : positions) {
+        position = in.number<std::int32_t>();
+        if (position <= previous || position > extent) {
+            throw Corrupt();
+        }
+        previous = position;
+    }
+    return positions;
 }
 
 CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
@@ -310,19 +327,13 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
             candidates = CandidateSet::fromBitmap(std::move(words), extent);
             break;
         }
-        case Form::Sorted: {
-            PositionList positions(in.checkedCount(static_cast<std::uint32_t>(count), 4));
-            std::int32_t previous = 0;
-            for (auto& position : positions) {
-                position = in.number<std::int32_t>();
-                if (position <= previous || position > extent) {
-                    throw Corrupt();
-                }
-                previous = position;
-            }
-            candidates = CandidateSet::fromPositions(std::move(positions));
+        case Form::Sorted:
+            candidates = CandidateSet::fromPositions(decodePositions(in, count, extent));
             break;
-        }
+        case Form::AllBut:
+            candidates =
+                CandidateSet::allPositionsBut(extent, decodePositions(in, extent - count, extent));
+            break;
         default:
             throw Corrupt();
     }

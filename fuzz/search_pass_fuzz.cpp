@@ -80,8 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.ConsumeBool() ? previousLength : input.ConsumeIntegralInRange<std::int32_t>(1, 9000);
     const auto extent =
         input.ConsumeBool() ? previousLength : input.ConsumeIntegralInRange<std::int32_t>(1, 9000);
-    const auto form = input.PickValueInArray(
-        {CandidateSet::Form::AllPositions, CandidateSet::Form::Bitmap, CandidateSet::Form::Sorted});
+    const auto form =
+        input.PickValueInArray({CandidateSet::Form::AllPositions, CandidateSet::Form::Bitmap,
+                                CandidateSet::Form::Sorted, CandidateSet::Form::AllBut});
     // Candidates in runs and gaps, from dense to a handful.
     std::vector<std::int32_t> positions;
     const auto gap = input.ConsumeIntegralInRange<std::int32_t>(0, 5000);

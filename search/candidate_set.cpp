@@ -29,6 +29,20 @@ CandidateSet CandidateSet::fromPositions(PositionList positions) {
     return set;
 }
 
+CandidateSet CandidateSet::allPositionsBut(std::int32_t length, PositionList excluded) {
+    if (excluded.empty()) {
+        return allPositions(length);
+    }
+    CandidateSet set;
+    if (static_cast<std::int64_t>(excluded.size()) < length) {
+        set.m_form = Form::AllBut;
+        set.m_count = length - static_cast<std::int32_t>(excluded.size());
+        set.m_extent = length;
+        set.m_excluded = std::move(excluded);
+    }
+    return set;
+}
+
 CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent) {
     const std::int64_t count = std::accumulate(
         words.begin(), words.end(), std::int64_t{0},
@@ -41,6 +55,17 @@ CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent, st
         PositionList positions;
         appendBitPositions(words, 1, count, positions);
         return fromPositions(std::move(positions));
+    }
+    if (arrayIsSmaller(extent - count, extent)) {
+        // The bits of the positions it lacks, none past the extent.
+        words.resize(wordsForPositions(extent));
+        for (std::uint64_t& word : words) {
+            word = ~word;
+        }
+        words.back() &= lastWordPositions(extent);
+        PositionList excluded;
+        appendBitPositions(words, 1, extent - count, excluded);
+        return allPositionsBut(extent, std::move(excluded));
     }
     CandidateSet set;
     set.m_form = Form::Bitmap;
@@ -66,13 +91,22 @@ std::int32_t CandidateSet::lastPosition() const {
             return 0;
         case Form::Sorted:
             return m_positions.back();
+        case Form::AllBut: {
+            // The extent, unless the positions just below it are the excluded ones.
+            std::int32_t last = m_extent;
+            for (auto excluded = m_excluded.rbegin();
+                 excluded != m_excluded.rend() && *excluded == last; ++excluded) {
+                --last;
+            }
+            return last;
+        }
     }
     return 0;
 }
 
 std::size_t CandidateSet::storageBytes() const {
     return m_words.capacity() * sizeof(std::uint64_t) +
-           m_positions.capacity() * sizeof(std::int32_t);
+           (m_positions.capacity() + m_excluded.capacity()) * sizeof(std::int32_t);
 }
 
 std::vector<std::int32_t> CandidateSet::positions() const {

@@ -17,11 +17,12 @@ using BitmapWords = std::vector<std::uint64_t, LargeAllocator<std::uint64_t>>;
 using PositionList = std::vector<std::int32_t, LargeAllocator<std::int32_t>>;
 
 // The positions (counted from 1) still in the running, ascending, held in the cheapest form
-// that fits: a fresh search over N positions stores nothing, a dense set is a bitmap of one bit
-// per position, a sparse one a sorted array.
+// that fits: a fresh search over N positions stores nothing, a set that lacks few of them the
+// sorted array of those it lacks, a dense set a bitmap of one bit per position, a sparse one a
+// sorted array.
 class CandidateSet {
 public:
-    enum class Form { Empty, AllPositions, Bitmap, Sorted };
+    enum class Form { Empty, AllPositions, Bitmap, Sorted, AllBut };
     static constexpr int kWordBits = 64;
 
     CandidateSet() = default;
@@ -30,8 +31,11 @@ public:
     static CandidateSet allPositions(std::int32_t length);
     // `positions` must be strictly ascending and at least 1.
     static CandidateSet fromPositions(PositionList positions);
-    // Bits at or beyond `extent` must be clear. The set keeps the bitmap or turns it into an
-    // array, whichever is smaller. `count` saves counting the bits when the caller knows it.
+    // Every position 1 .. `length` but the `excluded` ones, strictly ascending within that range.
+    static CandidateSet allPositionsBut(std::int32_t length, PositionList excluded);
+    // Bits at or beyond `extent` must be clear. The set keeps the bitmap, or turns it into an
+    // array of the positions it holds or of those it lacks, whichever is smallest. `count` saves
+    // counting the bits when the caller knows it.
     static CandidateSet fromBitmap(BitmapWords words, std::int32_t extent);
     static CandidateSet fromBitmap(BitmapWords words, std::int32_t extent, std::int64_t count);
 
@@ -42,6 +46,7 @@ public:
     std::int32_t extent() const { return m_extent; }
     const BitmapWords& words() const { return m_words; }
     const PositionList& sortedPositions() const { return m_positions; }
+    const PositionList& excludedPositions() const { return m_excluded; }
     std::int32_t lastPosition() const;
     std::size_t storageBytes() const;
 
@@ -72,6 +77,19 @@ public:
                     visit(position);
                 }
                 return;
+            case Form::AllBut: {
+                std::int32_t position = 1;
+                for (const std::int32_t excluded : m_excluded) {
+                    for (; position < excluded; ++position) {
+                        visit(position);
+                    }
+                    position = excluded + 1;
+                }
+                for (; position <= m_extent; ++position) {
+                    visit(position);
+                }
+                return;
+            }
         }
     }
 
@@ -92,11 +110,18 @@ private:
     std::int32_t m_extent = 0;
     BitmapWords m_words;
     PositionList m_positions;
+    PositionList m_excluded;
 };
 
 inline std::size_t wordsForPositions(std::int32_t length) {
     return (static_cast<std::size_t>(length) + CandidateSet::kWordBits - 1) /
            CandidateSet::kWordBits;
+}
+
+// The bits of the last word of a bitmap of `length` positions that stand for positions.
+inline std::uint64_t lastWordPositions(std::int32_t length) {
+    const int used = length % CandidateSet::kWordBits;
+    return used == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
 }
 
 }  // namespace trovelight

@@ -287,7 +287,8 @@ inline std::uint64_t combine(std::uint64_t below, std::uint64_t equal) {
 template <int Width, bool Signed, Comparison Op>
 struct PreviousRule {
     using Masks = SameTestMasks<Width>;
-    static constexpr bool kReadsPrevious = true;
+    static constexpr bool kFetchesCurrent = true;
+    static constexpr bool kFetchesPrevious = true;
 
     bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
         return compare<Op>(patternAt<Width, Signed>(now), patternAt<Width, Signed>(before));
@@ -334,7 +335,10 @@ enum class Bounds { Single, Lower, Upper };
 // time, so that a block computes only the masks its rule needs.
 template <int Width, bool Signed, Bounds Kind>
 struct EnteredRule {
-    static constexpr bool kReadsPrevious = false;
+    // A block of one-byte values is a handful of instructions: there the processor's own
+    // prefetching keeps up, and fetching ahead as well made the pass a third slower.
+    static constexpr bool kFetchesCurrent = Width > 1;
+    static constexpr bool kFetchesPrevious = false;
     std::int64_t lowest;
     std::int64_t highest;
     bool outside;
@@ -380,7 +384,8 @@ struct EnteredRule {
 };
 
 struct KeepEverything {
-    static constexpr bool kReadsPrevious = false;
+    static constexpr bool kFetchesCurrent = false;
+    static constexpr bool kFetchesPrevious = false;
     struct Masks {};
     bool keeps(const std::uint8_t*, const std::uint8_t*) const { return true; }
     Masks masks(const std::uint8_t*, const std::uint8_t*) const { return {}; }
@@ -427,8 +432,7 @@ public:
           m_current(in.current),
           m_previous(in.previous),
           m_blocks(wordsForPositions(in.limit)),
-          m_lastWord(in.limit % kWordBits == 0 ? kAll
-                                               : (std::uint64_t{1} << (in.limit % kWordBits)) - 1) {
+          m_lastWord(lastWordPositions(in.limit)) {
         const std::size_t readable =
             static_cast<std::size_t>(std::min(in.current.length(), in.previous.length())) +
             Snapshot::kPadding;
@@ -470,8 +474,10 @@ public:
         // bytes needs its first bytes, and loading ahead keeps the memory busy.
         for (const std::size_t direct = std::clamp(m_directBlocks, from, to); w < direct; ++w) {
             const std::size_t offset = (w + 1) * kWordBits;
-            __builtin_prefetch(now + offset + kFetchAhead);
-            if constexpr (Rule::kReadsPrevious) {
+            if constexpr (Rule::kFetchesCurrent) {
+                __builtin_prefetch(now + offset + kFetchAhead);
+            }
+            if constexpr (Rule::kFetchesPrevious) {
                 __builtin_prefetch(before + offset + kFetchAhead);
             }
             write(w, m_rule.masks(now + offset, before + offset), kAll);
@@ -491,28 +497,54 @@ private:
     std::size_t m_directBlocks;
 };
 
-// A bitmap of `total` words whose first `filled` words hold the listed positions (all of them
-// lie there). The words after those are left uninitialised, for the pass to write.
-inline BitmapWords bitmapOfListed(const PositionList& listed, std::size_t filled,
+// What the list of a first pass holds: the positions that passed, or those that failed.
+enum class Listing { Kept, Dropped };
+
+// A bitmap of `total` words whose first `filled` words hold the positions the list stands for
+// (all of its positions lie there). The words after those are left uninitialised, for the pass
+// to write.
+inline BitmapWords bitmapOfListed(const PositionList& listed, Listing listing, std::size_t filled,
                                   std::size_t total) {
     BitmapWords bitmap(total);
-    std::fill_n(bitmap.begin(), filled, 0);
+    std::fill_n(bitmap.begin(), filled, listing == Listing::Kept ? 0 : kAll);
     for (const std::int32_t position : listed) {
         const auto at = static_cast<std::size_t>(position - 1);
-        bitmap[at / kWordBits] |= std::uint64_t{1} << (at % kWordBits);
+        bitmap[at / kWordBits] ^= std::uint64_t{1} << (at % kWordBits);
     }
     return bitmap;
 }
 
-// A first pass: every position up to the limit is a candidate. Each stretch is compared into
-// a small buffer; while the positions that passed stay few they are listed, and once a bitmap
-// is the smaller form the pass writes its words straight into one. A pass that keeps few
-// positions so never builds a bitmap of the whole file, nor scans one.
+// Clears the bits of the excluded positions that fall in words from .. to (`words` starts at
+// word `from`), moving `next` past them, and returns how many of those bits were set.
+inline std::int64_t clearExcluded(std::span<std::uint64_t> words, std::size_t from,
+                                  std::span<const std::int32_t>& next) {
+    std::int64_t cleared = 0;
+    const std::size_t to = from + words.size();
+    std::size_t used = 0;
+    for (; used < next.size() && static_cast<std::size_t>(next[used] - 1) / kWordBits < to;
+         ++used) {
+        const auto at = static_cast<std::size_t>(next[used] - 1);
+        std::uint64_t& word = words[at / kWordBits - from];
+        const std::uint64_t bit = std::uint64_t{1} << (at % kWordBits);
+        cleared += (word & bit) != 0;
+        word &= ~bit;
+    }
+    next = next.subspan(used);
+    return cleared;
+}
+
+// A pass over every position up to the limit but the `excluded` ones. Each stretch is compared
+// into a small buffer. The first stretch chooses what to list: the positions that pass when few
+// do, those that fail when few do. While the list stays the smaller form it grows stretch by
+// stretch; once a bitmap is smaller the pass writes its words straight into one. A pass that
+// keeps few positions, or drops few, so never builds a bitmap of the whole file, nor scans one.
 template <typename Rule>
-CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
+CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
+                                std::span<const std::int32_t> excluded = {}) {
     const BlockComparer<Rule> blocks(in, rule);
     const std::size_t total = blocks.blocks();
     std::array<std::uint64_t, kStretchWords> stretch;
+    Listing listing = Listing::Kept;
     PositionList listed;
     BitmapWords bitmap;
     BackgroundPageIn pageIn;
@@ -521,25 +553,39 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
     for (std::size_t from = 0; from < total; from += kStretchWords) {
         const std::size_t to = std::min(from + kStretchWords, total);
         const bool intoBitmap = !bitmap.empty();
+        const std::span<std::uint64_t> words(intoBitmap ? bitmap.data() + from : stretch.data(),
+                                             to - from);
         const std::int64_t passed =
-            blocks.compareAll(from, to, intoBitmap ? bitmap.data() + from : stretch.data(), here);
-        const std::span<const std::uint64_t> words(stretch.data(), to - from);
+            blocks.compareAll(from, to, words.data(), here) - clearExcluded(words, from, excluded);
         if (!intoBitmap) {
-            const auto first = static_cast<std::int32_t>(from * kWordBits) + 1;
-            if (CandidateSet::arrayIsSmaller(passed,
-                                             static_cast<std::int64_t>(words.size()) * kWordBits) &&
-                CandidateSet::arrayIsSmaller(count + passed, in.limit)) {
+            const auto first = static_cast<std::int64_t>(from * kWordBits);
+            const std::int64_t positions =
+                std::min(static_cast<std::int64_t>(to * kWordBits), std::int64_t{in.limit}) - first;
+            if (from == 0) {
+                listing = passed * 2 <= positions ? Listing::Kept : Listing::Dropped;
+            }
+            const bool listsKept = listing == Listing::Kept;
+            const std::int64_t listedHere = listsKept ? passed : positions - passed;
+            const std::int64_t listedBefore = listsKept ? count : first - count;
+            if (CandidateSet::arrayIsSmaller(listedHere, positions) &&
+                CandidateSet::arrayIsSmaller(listedBefore + listedHere, in.limit)) {
                 if (listed.capacity() == 0) {
                     // The first stretch foretells the rest: room for a quarter more positions
-                    // in every stretch than it kept, so that the list seldom has to move.
+                    // in every stretch than it listed, so that the list seldom has to move.
                     const std::size_t stretches = (total + kStretchWords - 1) / kStretchWords;
-                    listed.reserve(std::min(static_cast<std::size_t>(passed) * stretches * 5 / 4,
-                                            static_cast<std::size_t>(in.limit) / 32) +
-                                   kWordBits);
+                    listed.reserve(
+                        std::min(static_cast<std::size_t>(listedHere) * stretches * 5 / 4,
+                                 static_cast<std::size_t>(in.limit) / 32) +
+                        kWordBits);
                 }
-                appendBitPositions(words, first, passed, listed);
+                if (!listsKept) {
+                    for (std::size_t w = 0; w < words.size(); ++w) {
+                        words[w] = ~words[w] & blocks.positionsIn(from + w);
+                    }
+                }
+                appendBitPositions(words, static_cast<std::int32_t>(first) + 1, listedHere, listed);
             } else {
-                bitmap = bitmapOfListed(listed, from, total);
+                bitmap = bitmapOfListed(listed, listing, from, total);
                 pageIn = BackgroundPageIn(bitmap.data() + to, (total - to) * sizeof(std::uint64_t));
                 listed = PositionList();
                 std::ranges::copy(words, bitmap.begin() + static_cast<std::ptrdiff_t>(from));
@@ -551,8 +597,11 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule) {
         }
     }
     pageIn = BackgroundPageIn();
-    return bitmap.empty() ? CandidateSet::fromPositions(std::move(listed))
-                          : CandidateSet::fromBitmap(std::move(bitmap), in.limit, count);
+    if (!bitmap.empty()) {
+        return CandidateSet::fromBitmap(std::move(bitmap), in.limit, count);
+    }
+    return listing == Listing::Kept ? CandidateSet::fromPositions(std::move(listed))
+                                    : CandidateSet::allPositionsBut(in.limit, std::move(listed));
 }
 
 // A later pass over a bitmap, narrowed in place. Blocks with many candidates are compared
@@ -620,6 +669,8 @@ CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rul
     switch (candidates.form()) {
         case CandidateSet::Form::AllPositions:
             return narrowAllPositions(in, rule);
+        case CandidateSet::Form::AllBut:
+            return narrowAllPositions(in, rule, candidates.excludedPositions());
         case CandidateSet::Form::Bitmap:
             return narrowBitmap(std::move(candidates), in, rule);
         case CandidateSet::Form::Sorted:

@@ -52,7 +52,8 @@ TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
     dense.back() &= (std::uint64_t{1} << (1000 - 15 * 64)) - 1;
     for (CandidateSet candidates :
          {CandidateSet::allPositions(1000), CandidateSet::fromBitmap(dense, 1000),
-          CandidateSet::fromPositions({1, 2, 500, 999, 1000})}) {
+          CandidateSet::fromPositions({1, 2, 500, 999, 1000}),
+          CandidateSet::allPositionsBut(1000, {1, 500, 1000})}) {
         const Session original = sampleSession(candidates, 1000);
         const Session loaded = roundTrip(original, folder);
         const SearchState& a = original.state;

@@ -53,10 +53,37 @@ TEST(CandidateSet, ASparseBitmapBecomesASortedArray) {
     EXPECT_EQ(set.lastPosition(), 6400);
 }
 
+TEST(CandidateSet, ANearlyFullBitmapListsWhatItLacks) {
+    BitmapWords words(100, ~std::uint64_t{0});
+    words[3] &= ~(std::uint64_t{1} << 5);  // position 198
+    words[99] = 0b111;                     // positions 6337 .. 6339 of 6340
+    const CandidateSet set = CandidateSet::fromBitmap(words, 6340);
+    ASSERT_EQ(set.form(), CandidateSet::Form::AllBut);
+    EXPECT_EQ(set.count(), 6338);
+    EXPECT_EQ(set.excludedPositions(), (PositionList{198, 6340}));
+    EXPECT_LT(set.storageBytes(), 6340u / 8);
+    EXPECT_EQ(set.lastPosition(), 6339);
+    const Positions positions = set.positions();
+    EXPECT_EQ(positions.size(), 6338u);
+    EXPECT_EQ(positions[196], 197);
+    EXPECT_EQ(positions[197], 199);
+    EXPECT_EQ(positions.back(), 6339);
+}
+
+TEST(CandidateSet, EveryPositionButSomeIsBoundedByTheExtent) {
+    EXPECT_EQ(CandidateSet::allPositionsBut(5, {1, 5}).positions(), (Positions{2, 3, 4}));
+    EXPECT_EQ(CandidateSet::allPositionsBut(5, {2, 3, 4, 5}).lastPosition(), 1);
+    EXPECT_EQ(CandidateSet::allPositionsBut(5, {}).form(), CandidateSet::Form::AllPositions);
+    const CandidateSet none = CandidateSet::allPositionsBut(3, {1, 2, 3});
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.form(), CandidateSet::Form::Empty);
+}
+
 TEST(CandidateSet, TheFormDoesNotChangeEquality) {
     BitmapWords words{0b1111};
     EXPECT_EQ(CandidateSet::fromBitmap(words, 4), CandidateSet::allPositions(4));
     EXPECT_EQ(CandidateSet::fromPositions({1, 2, 3, 4}), CandidateSet::allPositions(4));
+    EXPECT_EQ(CandidateSet::allPositionsBut(4, {3}), CandidateSet::fromPositions({1, 2, 4}));
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
             }
         }
         for (const auto form : {CandidateSet::Form::AllPositions, CandidateSet::Form::Bitmap,
-                                CandidateSet::Form::Sorted}) {
+                                CandidateSet::Form::Sorted, CandidateSet::Form::AllBut}) {
             const Positions candidates = form == CandidateSet::Form::AllPositions
                                              ? CandidateSet::allPositions(length).positions()
                                              : some;
@@ -140,28 +140,45 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
     }
 }
 
-TEST(Narrowing, ASparseResultBecomesASortedArrayAndADenseOneABitmap) {
+// A pass keeps its result in the smallest form: the positions kept when few are, those dropped
+// when few are, a bitmap otherwise.
+TEST(Narrowing, AResultTakesTheSmallestForm) {
     const Bytes before(10000, 0);
     Bytes after = before;
     after[99] = 1;
+    for (std::size_t at = 5000; at < 10000; at += 2) {
+        after[at] = 1;
+    }
     const Snapshot previous = Snapshot::fromBytes(before);
+    const Snapshot current = Snapshot::fromBytes(after);
     const PassCriteria notEqual{1, 0, 5, 0, 0};
-    const CandidateSet few = narrowCandidates(CandidateSet::allPositions(10000),
-                                              Snapshot::fromBytes(after), previous, notEqual);
-    EXPECT_EQ(few.form(), CandidateSet::Form::Sorted);
-    EXPECT_EQ(few.positions(), Positions{100});
-
     const PassCriteria equal{1, 0, 4, 0, 0};
-    const CandidateSet many = narrowCandidates(CandidateSet::allPositions(10000),
-                                               Snapshot::fromBytes(after), previous, equal);
-    EXPECT_EQ(many.form(), CandidateSet::Form::Bitmap);
-    EXPECT_EQ(many.count(), 9999);
-    EXPECT_LE(many.storageBytes(), 10000 / 8 + 8);
+    struct Case {
+        const char* name;
+        std::int32_t length;
+        PassCriteria criteria;
+        CandidateSet::Form form;
+        std::int32_t count;
+    };
+    for (const Case& c : {Case{"few kept", 5000, notEqual, CandidateSet::Form::Sorted, 1},
+                          Case{"few dropped", 5000, equal, CandidateSet::Form::AllBut, 4999},
+                          Case{"half kept", 10000, equal, CandidateSet::Form::Bitmap, 7499}}) {
+        SCOPED_TRACE(c.name);
+        const CandidateSet kept =
+            narrowCandidates(CandidateSet::allPositions(c.length), current, previous, c.criteria);
+        EXPECT_EQ(kept.form(), c.form);
+        EXPECT_EQ(kept.count(), c.count);
+        EXPECT_EQ(kept.positions(),
+                  referencePass(current, previous, CandidateSet::allPositions(c.length).positions(),
+                                c.criteria));
+        EXPECT_LE(kept.storageBytes(), static_cast<std::size_t>(c.length) / 8 + 8);
+    }
 }
 
-// A first pass compares a stretch of positions at a time and lists what passes until a bitmap
-// is the smaller form. Changes that start sparse and turn dense, or the other way round, and
-// values that straddle the border of two stretches must come out exactly as one whole pass.
+// A first pass compares a stretch of positions at a time and lists what passes (or what fails)
+// until a bitmap is the smaller form. Changes that start sparse and turn dense, or the other way
+// round, and values that straddle the border of two stretches must come out exactly as one
+// whole pass, whether the pass keeps the changed positions (!=) or the others (=).
 TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
     constexpr std::int32_t kStretch = 4096 * 64;
     constexpr std::int32_t kLength = 3 * kStretch + 1000;
@@ -169,12 +186,15 @@ TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
         const char* name;
         std::int32_t denseFrom;  // every byte from here on changes (0-based)
         std::int32_t denseTo;
-        CandidateSet::Form form;
+        CandidateSet::Form keepingChanged;
+        CandidateSet::Form keepingUnchanged;
     };
-    for (const Layout& layout :
-         {Layout{"sparse, then dense", kStretch + 5, kLength, CandidateSet::Form::Bitmap},
-          Layout{"dense, then sparse", 0, kStretch - 3, CandidateSet::Form::Bitmap},
-          Layout{"sparse throughout", 0, 0, CandidateSet::Form::Sorted}}) {
+    for (const Layout& layout : {Layout{"sparse, then dense", kStretch + 5, kLength,
+                                        CandidateSet::Form::Bitmap, CandidateSet::Form::Bitmap},
+                                 Layout{"dense, then sparse", 0, kStretch - 3,
+                                        CandidateSet::Form::Bitmap, CandidateSet::Form::Bitmap},
+                                 Layout{"sparse throughout", 0, 0, CandidateSet::Form::Sorted,
+                                        CandidateSet::Form::AllBut}}) {
         SCOPED_TRACE(layout.name);
         Bytes before(kLength, 7);
         Bytes after = before;
@@ -186,22 +206,28 @@ TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
             }
         }
         for (const std::int16_t size : {1, 4}) {
-            SCOPED_TRACE(size);
-            Positions expected;
-            for (std::int32_t position = 1; position <= kLength; ++position) {
-                const auto first = static_cast<std::size_t>(position - 1);
-                const auto last = std::min(first + static_cast<std::size_t>(size), before.size());
-                if (!std::equal(before.begin() + first, before.begin() + last,
-                                after.begin() + first)) {
-                    expected.push_back(position);
+            for (const bool keepingChanged : {true, false}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "size " << size << (keepingChanged ? " !=" : " ="));
+                Positions expected;
+                for (std::int32_t position = 1; position <= kLength; ++position) {
+                    const auto first = static_cast<std::size_t>(position - 1);
+                    const auto last =
+                        std::min(first + static_cast<std::size_t>(size), before.size());
+                    if (std::equal(before.begin() + first, before.begin() + last,
+                                   after.begin() + first) != keepingChanged) {
+                        expected.push_back(position);
+                    }
                 }
+                const std::int16_t op = keepingChanged ? 5 : 4;
+                const CandidateSet kept = narrowCandidates(
+                    CandidateSet::allPositions(kLength), Snapshot::fromBytes(after),
+                    Snapshot::fromBytes(before), PassCriteria{size, 0, op, 0, 0});
+                EXPECT_EQ(kept.form(),
+                          keepingChanged ? layout.keepingChanged : layout.keepingUnchanged);
+                EXPECT_EQ(kept.count(), static_cast<std::int32_t>(expected.size()));
+                EXPECT_EQ(kept.positions(), expected);
             }
-            const CandidateSet kept =
-                narrowCandidates(CandidateSet::allPositions(kLength), Snapshot::fromBytes(after),
-                                 Snapshot::fromBytes(before), PassCriteria{size, 0, 5, 0, 0});
-            EXPECT_EQ(kept.form(), layout.form);
-            EXPECT_EQ(kept.count(), static_cast<std::int32_t>(expected.size()));
-            EXPECT_EQ(kept.positions(), expected);
         }
     }
 }

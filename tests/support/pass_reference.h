@@ -49,7 +49,8 @@ inline PositionList sortedList(const std::vector<std::int32_t>& positions) {
 }
 
 // The same positions held in the given form of the candidate set: every position 1 .. length
-// (whatever `positions` says), a bitmap of `length` bits, or a sorted array.
+// (whatever `positions` says), a bitmap of `length` bits, a sorted array, or every position
+// 1 .. length but those missing from `positions` (which must then lie within 1 .. length).
 inline CandidateSet candidatesInForm(CandidateSet::Form form,
                                      const std::vector<std::int32_t>& positions,
                                      std::int32_t length) {
@@ -62,6 +63,18 @@ inline CandidateSet candidatesInForm(CandidateSet::Form form,
                 words[static_cast<std::size_t>(p - 1) / 64] |= std::uint64_t{1} << ((p - 1) % 64);
             }
             return CandidateSet::fromBitmap(std::move(words), length);
+        }
+        case CandidateSet::Form::AllBut: {
+            PositionList excluded;
+            auto kept = positions.begin();
+            for (std::int32_t p = 1; p <= length; ++p) {
+                if (kept != positions.end() && *kept == p) {
+                    ++kept;
+                } else {
+                    excluded.push_back(p);
+                }
+            }
+            return CandidateSet::allPositionsBut(length, std::move(excluded));
         }
         default:
             return CandidateSet::fromPositions(sortedList(positions));
