@@ -15,6 +15,7 @@
 
 #include "app/messages.h"
 #include "files/file_descriptor.h"
+#include "search/large_buffer.h"
 
 namespace trovelight {
 namespace {
@@ -39,10 +40,16 @@ std::string failureMessage(const SavegameFailure& failure) {
 
 // The read of one savegame, on the thread that opened it or on one of its own.
 struct OpenedSavegame::Reading {
-    Reading(FileDescriptor opened, std::int32_t length) : file(std::move(opened)), buffer(length) {}
+    Reading(FileDescriptor opened, std::int32_t length)
+        : file(std::move(opened)),
+          buffer(length),
+          pageIn(buffer.bytes().data(), buffer.bytes().size()) {}
 
     FileDescriptor file;
     Snapshot::Builder buffer;
+    // Fresh memory costs more than the copy into it: the kernel pages the buffer in from the
+    // far end while the read fills it from the front.
+    BackgroundPageIn pageIn;
     // Bytes read so far, kFinished added once the read has stopped; waiters wait on it.
     std::atomic<std::uint64_t> progress = 0;
     static constexpr std::uint64_t kFinished = std::uint64_t{1} << 62;
@@ -133,6 +140,7 @@ std::variant<Snapshot, SavegameFailure> OpenedSavegame::read(const ProgressRepor
     } else {
         reading.readAll({});
     }
+    reading.pageIn = BackgroundPageIn();
     if (reading.error != 0) {
         return systemFailure(reading.error);
     }
