@@ -90,23 +90,34 @@ double leadingDecimalNumber(std::string_view text) {
     if (integerEnd == mantissaStart && fractionDigits == 0) {
         return 0;
     }
+    // The power of ten of the first significant digit, as the digits alone place it (a number
+    // of zeros only is never out of range).
+    const auto first = static_cast<std::int64_t>(view.find_first_not_of("0.", mantissaStart));
+    const auto point = static_cast<std::int64_t>(integerEnd);
+    std::int64_t magnitude = first < point ? point - first - 1 : point - first;
     if (at < view.size() && (view[at] == 'e' || view[at] == 'E')) {
         std::size_t exponent = at + 1;
+        const bool exponentNegative = exponent < view.size() && view[exponent] == '-';
         if (exponent < view.size() && (view[exponent] == '+' || view[exponent] == '-')) {
             ++exponent;
         }
         const std::size_t exponentEnd = skipDigits(view, exponent);
         if (exponentEnd > exponent) {
+            // Far beyond what a double holds either way: the sign of the sum is all that counts.
+            constexpr std::int64_t kFarBeyond = std::int64_t{1} << 40;
+            std::int64_t power = 0;
+            for (std::size_t k = exponent; k < exponentEnd; ++k) {
+                power = std::min(power * 10 + (view[k] - '0'), kFarBeyond);
+            }
+            magnitude += exponentNegative ? -power : power;
             at = exponentEnd;
         }
     }
     double value = 0;
     const auto [end, error] = std::from_chars(view.data() + mantissaStart, view.data() + at, value);
     if (error == std::errc::result_out_of_range) {
-        // Out of range is either too large (an exponent pushing it up) or too small.
-        const std::size_t exponentAt = view.find_first_of("eE", mantissaStart);
-        const bool tiny = exponentAt < at && view[exponentAt + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        // Out of range is too large or too small, as the power of the first digit says.
+        value = magnitude >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
 }

@@ -71,6 +71,26 @@ TEST(LeadingDecimalNumber, ReadsTheNumberAtTheStart) {
     EXPECT_TRUE(std::isinf(leadingDecimalNumber("1e999")));
 }
 
+// Beyond what a double holds, the digits and the exponent together say whether a number is too
+// large or too small: a long number with a small negative exponent is still too large.
+TEST(LeadingDecimalNumber, TellsTooLargeFromTooSmallByDigitsAndExponent) {
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        bool tooLarge;
+    };
+    for (const Case& c :
+         {Case{"1" + zeros + "e-5", true}, Case{"1" + zeros + "e-800", false},
+          Case{"0." + zeros + "1e5", false}, Case{"0." + zeros + "1e800", true},
+          Case{zeros + "7" + zeros, true}, Case{"-1" + zeros + "e-0", true},
+          Case{"1e-99999999999999999999", false}, Case{"1e99999999999999999999", true}}) {
+        SCOPED_TRACE(c.text.substr(c.text.size() - 8));
+        const double value = leadingDecimalNumber(c.text);
+        EXPECT_EQ(std::isinf(value), c.tooLarge);
+        EXPECT_EQ(value == 0, !c.tooLarge);
+    }
+}
+
 TEST(EnteredValue, HexadecimalOnlyAfterALowerCaseX) {
     EXPECT_EQ(enteredValue("0x1F"), 31);
     EXPECT_EQ(enteredValue("0X1F"), 0);
