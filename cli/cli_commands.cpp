@@ -181,9 +181,9 @@ int applyOptions(const SearchCommand& command, Session& session, Terminal& termi
 }
 
 int runSearch(const SearchCommand& command, Terminal& terminal) {
-    // The savegame is opened as soon as the session names it: while the rest of the session
-    // loads, the kernel prepares the memory for a large read on another core. A failure to open
-    // is told when the savegame is read.
+    // The savegame is opened as soon as the session names it: a large one is then read on
+    // another core while the rest of the session loads. A failure to open is told when the
+    // savegame is read.
     std::optional<OpenedSavegame> opened;
     auto loaded = loadSession(command.session, terminal, [&](const std::string& savegamePath) {
         auto early = OpenedSavegame::open(savegamePath);

@@ -76,5 +76,16 @@ inline void appendBitPositions(std::span<const std::uint64_t> words, std::int32_
     positions.resize(kept);
 }
 
+// The same for the `count` clear bits, where the bits of the last word past `lastWord` stand
+// for no position. The words serve as scratch: they are left inverted.
+inline void appendClearPositions(std::span<std::uint64_t> words, std::uint64_t lastWord,
+                                 std::int32_t first, std::int64_t count, PositionList& positions) {
+    for (std::uint64_t& word : words) {
+        word = ~word;
+    }
+    words.back() &= lastWord;
+    appendBitPositions(words, first, count, positions);
+}
+
 }  // namespace
 }  // namespace trovelight

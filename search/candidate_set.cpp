@@ -57,14 +57,9 @@ CandidateSet CandidateSet::fromBitmap(BitmapWords words, std::int32_t extent, st
         return fromPositions(std::move(positions));
     }
     if (arrayIsSmaller(extent - count, extent)) {
-        // The bits of the positions it lacks, none past the extent.
         words.resize(wordsForPositions(extent));
-        for (std::uint64_t& word : words) {
-            word = ~word;
-        }
-        words.back() &= lastWordPositions(extent);
         PositionList excluded;
-        appendBitPositions(words, 1, extent - count, excluded);
+        appendClearPositions(words, lastWordPositions(extent), 1, extent - count, excluded);
         return allPositionsBut(extent, std::move(excluded));
     }
     CandidateSet set;

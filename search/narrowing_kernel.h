@@ -578,12 +578,13 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
                                  static_cast<std::size_t>(in.limit) / 32) +
                         kWordBits);
                 }
-                if (!listsKept) {
-                    for (std::size_t w = 0; w < words.size(); ++w) {
-                        words[w] = ~words[w] & blocks.positionsIn(from + w);
-                    }
+                const auto firstPosition = static_cast<std::int32_t>(first) + 1;
+                if (listsKept) {
+                    appendBitPositions(words, firstPosition, listedHere, listed);
+                } else {
+                    appendClearPositions(words, blocks.positionsIn(to - 1), firstPosition,
+                                         listedHere, listed);
                 }
-                appendBitPositions(words, static_cast<std::int32_t>(first) + 1, listedHere, listed);
             } else {
                 bitmap = bitmapOfListed(listed, listing, from, total);
                 pageIn = BackgroundPageIn(bitmap.data() + to, (total - to) * sizeof(std::uint64_t));
