@@ -2,11 +2,11 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QApplication>
 
-#include "app/search_state.h"
 #include "mainwindow/main_window.h"
 #include "platform/qt_screen_metrics.h"
 #include "platform/qt_ui_services.h"
 #include "platform/registry.h"
+#include "search/search_state.h"
 #include "settings/registry_settings.h"
 
 int main(int argc, char* argv[]) {

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/messages.h"
 #include "files/project_file.h"
 #include "files/savegame_reader.h"
 #include "files/session_file.h"
 #include "search/search_pass.h"
 #include "search/value_entry.h"
+#include "texts/failure_texts.h"
+#include "texts/messages.h"
 
 namespace trovelight::cli {
 namespace {
@@ -49,7 +50,7 @@ public:
         return exitStatus;
     }
     StatusReport progress() {
-        return [this](std::string_view status) { note(status); };
+        return [this](WorkStep step) { note(messages::statusText(step)); };
     }
 
 private:
@@ -64,7 +65,7 @@ std::optional<Snapshot> readFor(const std::string& path, Terminal& terminal,
     terminal.note(messages::kStatusReadingFile);
     auto read = opened ? std::move(*opened).read() : readSavegame(path);
     if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
-        terminal.fail(kExitFileFailure, path + ": " + failureMessage(*failure));
+        terminal.fail(kExitFileFailure, path + ": " + messages::failureMessage(*failure));
         return std::nullopt;
     }
     return std::get<Snapshot>(std::move(read));

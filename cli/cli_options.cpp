@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 
 namespace trovelight::cli {
 

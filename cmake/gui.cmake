@@ -11,22 +11,22 @@ add_library(trovelight_gui STATIC
   dialogs/options_dialog.h
   dialogs/placed_dialog.cpp
   dialogs/placed_dialog.h
-  files/toolbar_commands.cpp
   mainwindow/long_work_feedback.cpp
   mainwindow/long_work_feedback.h
   mainwindow/main_window.cpp
   mainwindow/main_window.h
   mainwindow/main_window_layout.cpp
+  mainwindow/main_window_search.cpp
   mainwindow/main_window_settings.cpp
-  mainwindow/option_button.cpp
-  mainwindow/option_button.h
-  mainwindow/search_commands.cpp
+  mainwindow/main_window_toolbar.cpp
   mainwindow/status_panels.cpp
   mainwindow/status_panels.h
   platform/chm_file.cpp
   platform/chm_file.h
   platform/qt_form_layout.cpp
   platform/qt_form_layout.h
+  platform/qt_option_button.cpp
+  platform/qt_option_button.h
   platform/qt_screen_metrics.cpp
   platform/qt_screen_metrics.h
   platform/qt_ui_services.cpp

@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/messages.h"
 #include "platform/qt_form_layout.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 
-#include "app/messages.h"
 #include "platform/qt_form_layout.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 

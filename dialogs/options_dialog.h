@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "dialogs/placed_dialog.h"
-#include "mainwindow/option_button.h"
+#include "platform/qt_option_button.h"
 #include "platform/ui_services.h"
 
 namespace trovelight {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 #include "settings/registry_settings.h"
 
 namespace trovelight {

@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/messages.h"
-#include "files/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace trovelight {
 namespace {
@@ -40,7 +39,7 @@ ProjectSaveOutcome saveProjectFile(const std::string& path, const SearchState& s
     if (freeSpace(path) < static_cast<std::uint64_t>(projectBytesNeeded(candidates.count()))) {
         return {ProjectSaveOutcome::Kind::NotEnoughSpace, std::nullopt};
     }
-    report(messages::kStatusSavingProject);
+    report(WorkStep::SavingProject);
     AtomicFileWriter file(path);
     std::vector<std::uint8_t> header(kMagic.begin(), kMagic.end());
     const std::string_view savegame = state.savegamePath;
@@ -66,7 +65,7 @@ ProjectSaveOutcome saveProjectFile(const std::string& path, const SearchState& s
     if (const auto error = file.commit()) {
         return {ProjectSaveOutcome::Kind::WriteFailed, error};
     }
-    report(messages::kStatusDone);
+    report(WorkStep::Done);
     return {};
 }
 

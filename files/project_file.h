@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/search_state.h"
-#include "files/file_errors.h"
+#include "platform/file_errors.h"
 #include "search/search_pass.h"
+#include "search/search_state.h"
 
 namespace trovelight {
 

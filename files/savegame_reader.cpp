@@ -13,8 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/messages.h"
-#include "files/file_descriptor.h"
+#include "platform/file_descriptor.h"
 #include "search/large_buffer.h"
 
 namespace trovelight {
@@ -25,18 +24,6 @@ SavegameFailure systemFailure(int errorCode) {
 }
 
 }  // namespace
-
-std::string failureMessage(const SavegameFailure& failure) {
-    switch (failure.kind) {
-        case SavegameFailure::Kind::Empty:
-            return std::string(messages::kSavegameEmpty);
-        case SavegameFailure::Kind::TooLarge:
-            return std::string(messages::kSavegameTooLarge);
-        case SavegameFailure::Kind::FileSystem:
-            break;
-    }
-    return fileErrorMessage(failure.error);
-}
 
 // The read of one savegame, on the thread that opened it or on one of its own.
 struct OpenedSavegame::Reading {

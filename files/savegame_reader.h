@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "files/file_errors.h"
+#include "platform/file_errors.h"
 #include "search/narrowing.h"
 #include "search/snapshot.h"
 
@@ -16,15 +16,12 @@ namespace trovelight {
 // The largest savegame a search can handle: positions are 32-bit signed numbers.
 inline constexpr std::int64_t kLargestSavegame = 2147483647;
 
-// Why a savegame could not be read. The window shows these in a message box, the command line
-// on one line of standard error.
+// Why a savegame could not be read.
 struct SavegameFailure {
     enum class Kind { FileSystem, Empty, TooLarge };
     Kind kind;
     FileError error{0, ""};
 };
-
-std::string failureMessage(const SavegameFailure& failure);
 
 // A savegame opened for reading only (the savegame is never written) and measured. A large one
 // is read on another core from the moment it is opened: opening it early lets the read overlap

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace trovelight {
 namespace {

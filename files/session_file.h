@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 
 namespace trovelight {
 

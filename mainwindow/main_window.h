@@ -15,15 +15,15 @@
 #include <variant>
 #include <vector>
 
-#include "app/search_state.h"
 #include "dialogs/placed_dialog.h"
 #include "files/savegame_reader.h"
-#include "mainwindow/option_button.h"
 #include "mainwindow/status_panels.h"
+#include "platform/qt_option_button.h"
 #include "platform/screen_metrics.h"
 #include "platform/ui_services.h"
 #include "search/result_rows.h"
 #include "search/search_pass.h"
+#include "search/search_state.h"
 #include "settings/registry_settings.h"
 
 namespace trovelight {

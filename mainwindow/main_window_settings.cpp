@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 #include <array>
 
-#include "app/messages.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {

@@ -15,12 +15,12 @@
 #include <utility>
 #include <variant>
 
-#include "files/atomic_file.h"
-#include "files/file_descriptor.h"
-#include "files/file_errors.h"
-#include "files/savegame_reader.h"
+#include "platform/atomic_file.h"
+#include "platform/file_descriptor.h"
+#include "platform/file_errors.h"
 #include "platform/registry_export.h"
 #include "platform/registry_types.h"
+#include "platform/whole_file.h"
 
 namespace trovelight {
 namespace {
@@ -73,22 +73,25 @@ private:
     std::int32_t m_status = RegistryStatus::kSuccess;
 };
 
+// A longer file is not one that the program wrote.
+constexpr std::size_t kLargestHive = 2147483647;
+
 // Reads and parses the file; a missing file is an empty hive. `corrupt` tells a file that
 // cannot be parsed (an empty one included), which leaves `hive` empty.
 std::int32_t readHive(const std::filesystem::path& path, RegistryHive& hive, bool& corrupt) {
     hive = RegistryHive();
     corrupt = false;
-    const auto read = readSavegame(path.string());
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
-        if (failure->kind != SavegameFailure::Kind::FileSystem) {
-            corrupt = true;
-            return RegistryStatus::kSuccess;
-        }
-        return failure->error == fileErrorFromErrno(ENOENT) ? RegistryStatus::kSuccess
-                                                            : statusFromError(failure->error);
+    const auto read = readWholeFile(path.string(), kLargestHive);
+    if (const auto* failure = std::get_if<FileError>(&read)) {
+        return *failure == fileErrorFromErrno(ENOENT) ? RegistryStatus::kSuccess
+                                                      : statusFromError(*failure);
     }
-    const auto bytes = std::get<Snapshot>(read).bytes();
-    auto parsed = parseRegistryExport({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const std::string* text = std::get_if<std::string>(&read);
+    if (text == nullptr || text->empty()) {
+        corrupt = true;
+        return RegistryStatus::kSuccess;
+    }
+    auto parsed = parseRegistryExport(*text);
     corrupt = !parsed;
     if (parsed) {
         hive = std::move(*parsed);

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/messages.h"
-
 namespace trovelight {
 
 // What the window asks of the desktop: message boxes, the open-file dialog, the beep, the busy
 // pointer and the web browser. The program never asks the user anything except through here,
 // so tests can answer by script.
+
+// Every message box of the program carries its name as the title.
+inline constexpr std::string_view kMessageTitle = "Trovelight";
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageIcon { None, Information, Question, Critical };
@@ -24,7 +25,7 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
-    std::string title = std::string(messages::kApplicationTitle);
+    std::string title = std::string(kMessageTitle);
 };
 
 // The open-file dialog as the program sets it up: only an existing file can be accepted, no

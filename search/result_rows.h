@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 
 namespace trovelight {
 

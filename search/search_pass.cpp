@@ -4,18 +4,17 @@
 
 #include <utility>
 
-#include "app/messages.h"
 #include "search/narrowing.h"
 #include "search/value_entry.h"
 
 namespace trovelight {
 
 void startSearch(SearchState& state, Snapshot read, const StatusReport& report) {
-    report(messages::kStatusStoringOffsets);
+    report(WorkStep::StoringOffsets);
     state.candidateOffsets = CandidateSet::allPositions(read.length());
     state.previousImage = read;
     state.currentImage = std::move(read);
-    report(messages::kStatusDone);
+    report(WorkStep::Done);
 }
 
 bool searchPassRuns(const SearchState& state, std::string_view valueText) {
@@ -29,7 +28,7 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
     if (!state.searchRunning()) {
         startSearch(state, std::move(read), report);
     } else {
-        report(messages::kStatusComparingValues);
+        report(WorkStep::ComparingValues);
         const PassCriteria criteria{state.dataSize, state.dataType, state.comparisonType,
                                     state.compareTo, enteredValue(valueText)};
         state.currentImage = std::move(read);
@@ -38,10 +37,10 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
                              state.previousImage, criteria, progress);
         state.candidateOffsets = std::exchange(state.matchedOffsets, CandidateSet());
         if (rowsAreListed(state.candidateOffsets.count())) {
-            report(messages::kStatusShowingValues);
+            report(WorkStep::ShowingValues);
             outcome.rows = buildResultRows(state);
         }
-        report(messages::kStatusDone);
+        report(WorkStep::Done);
         state.previousImage = state.currentImage;
     }
     outcome.count = state.candidateOffsets.count();

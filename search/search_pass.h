@@ -8,15 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/search_state.h"
 #include "search/narrowing.h"
 #include "search/result_rows.h"
+#include "search/search_state.h"
 #include "search/snapshot.h"
+#include "search/work_step.h"
 
 namespace trovelight {
-
-// Receives the progress texts of a long step as it goes ("Comparing values...", "Done!").
-using StatusReport = std::function<void(std::string_view)>;
 
 // Starts a search on a fresh read: both snapshots are that read, every position a candidate.
 // The read must not be empty.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/search_state.h"
+#include "search/search_state.h"
 #include "search/snapshot.h"
 
 namespace trovelight {

@@ -25,7 +25,7 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_settings_test.cpp
   mainwindow/main_window_value_test.cpp
   mainwindow/main_window_failure_test.cpp
-  files/toolbar_commands_test.cpp
+  mainwindow/main_window_toolbar_test.cpp
   platform/chm_file_test.cpp
   platform/qt_ui_services_test.cpp
 )

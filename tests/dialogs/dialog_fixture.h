@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/search_state.h"
 #include "dialogs/placed_dialog.h"
 #include "platform/registry.h"
+#include "search/search_state.h"
 #include "settings/registry_settings.h"
 #include "support/hive_folder.h"
 #include "support/scripted_ui_services.h"

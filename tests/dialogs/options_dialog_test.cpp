@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/messages.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/options_dialog.h"
+#include "texts/messages.h"
 
 namespace trovelight::testing {
 namespace {

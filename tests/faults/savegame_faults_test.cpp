@@ -18,6 +18,7 @@
 #include "search/search_pass.h"
 #include "support/run_program.h"
 #include "support/temporary_folder.h"
+#include "texts/failure_texts.h"
 
 namespace trovelight {
 namespace {
@@ -94,7 +95,7 @@ TEST_P(SavegameFault, BetweenTwoReadsLeavesTheLastReadIntact) {
     ASSERT_TRUE(std::holds_alternative<Snapshot>(first));
     SearchState state;
     state.dataSize = 2;
-    startSearch(state, std::get<Snapshot>(std::move(first)), [](std::string_view) {});
+    startSearch(state, std::get<Snapshot>(std::move(first)), [](WorkStep) {});
 
     GetParam().apply(m_savegame);
     auto second = readSavegame(m_savegame);
@@ -103,15 +104,16 @@ TEST_P(SavegameFault, BetweenTwoReadsLeavesTheLastReadIntact) {
     EXPECT_TRUE(std::ranges::equal(state.currentImage.bytes(), kSavedGame));
     if (GetParam().message) {
         ASSERT_TRUE(std::holds_alternative<SavegameFailure>(second));
-        EXPECT_NE(failureMessage(std::get<SavegameFailure>(second)).find(*GetParam().message),
-                  std::string::npos)
-            << failureMessage(std::get<SavegameFailure>(second));
+        EXPECT_NE(
+            messages::failureMessage(std::get<SavegameFailure>(second)).find(*GetParam().message),
+            std::string::npos)
+            << messages::failureMessage(std::get<SavegameFailure>(second));
         return;
     }
     ASSERT_TRUE(std::holds_alternative<Snapshot>(second));
     ASSERT_EQ(std::get<Snapshot>(second).length(), GetParam().length);
     const PassOutcome outcome =
-        runSearchPass(state, std::get<Snapshot>(std::move(second)), "", [](std::string_view) {});
+        runSearchPass(state, std::get<Snapshot>(std::move(second)), "", [](WorkStep) {});
     // Equal to the previous read: the positions whose two bytes both reads hold alike, counting
     // bytes past an end as 0.
     const std::vector<std::int32_t> expected =

@@ -34,7 +34,7 @@ SearchState searchOf(std::int32_t length) {
     state.savegamePath = "/games/slot1.sav";
     state.savegameLength = length;
     startSearch(state, Snapshot::fromBytes(Bytes(static_cast<std::size_t>(length), 7)),
-                [](std::string_view) {});
+                [](WorkStep) {});
     return state;
 }
 
@@ -67,7 +67,7 @@ std::optional<std::string> writeSessionFile(const fs::path& folder, bool large) 
 std::optional<std::string> writeProject(const fs::path& folder, bool large) {
     const ProjectSaveOutcome outcome = saveProjectFile(
         (folder / "search.tlp").string(), searchOf(large ? 20000 : 10),
-        [](const std::string&) { return std::uint64_t{1} << 40; }, [](std::string_view) {});
+        [](const std::string&) { return std::uint64_t{1} << 40; }, [](WorkStep) {});
     return outcome.error ? std::optional(fileErrorLine(*outcome.error)) : std::nullopt;
 }
 
@@ -142,7 +142,7 @@ TEST(ProjectOnAFullDisk, IsRefusedBeforeWriting) {
     }
     disk.fill();
     const ProjectSaveOutcome outcome = saveProjectFile(disk.file("search.tlp"), searchOf(1000),
-                                                       freeSpaceFor, [](std::string_view) {});
+                                                       freeSpaceFor, [](WorkStep) {});
     EXPECT_EQ(outcome.kind, ProjectSaveOutcome::Kind::NotEnoughSpace);
     EXPECT_EQ(disk.names(), std::vector<std::string>{"filler"});
 }

@@ -9,6 +9,7 @@
 
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {
@@ -33,7 +34,7 @@ protected:
     ProjectSaveOutcome save(std::uint64_t freeBytes = 1 << 20) {
         return saveProjectFile(
             path, state, [=](const std::string&) { return freeBytes; },
-            [this](std::string_view text) { statusTexts.emplace_back(text); });
+            [this](WorkStep step) { statusTexts.emplace_back(messages::statusText(step)); });
     }
 
     TemporaryFolder folder;

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "support/temporary_folder.h"
+#include "texts/failure_texts.h"
 
 namespace trovelight {
 namespace {
@@ -88,7 +89,8 @@ TEST(ReadSavegame, TellsWhyAFileCannotBeRead) {
         EXPECT_EQ(failure.kind, SavegameFailure::Kind::FileSystem);
         EXPECT_EQ(failure.error, c.expected);
     }
-    EXPECT_EQ(failureMessage(failureOf(folder.file("missing.sav"))), "53\r\nFile not found");
+    EXPECT_EQ(messages::failureMessage(failureOf(folder.file("missing.sav"))),
+              "53\r\nFile not found");
 }
 
 TEST(ReadSavegame, AnUnreadableFileIsRefused) {
@@ -105,7 +107,7 @@ TEST(ReadSavegame, RefusesAnEmptyFile) {
     const TemporaryFolder folder;
     const SavegameFailure failure = failureOf(folder.write("empty.sav", {}));
     EXPECT_EQ(failure.kind, SavegameFailure::Kind::Empty);
-    EXPECT_NE(failureMessage(failure).find("empty"), std::string::npos);
+    EXPECT_NE(messages::failureMessage(failure).find("empty"), std::string::npos);
 }
 
 TEST(ReadSavegame, RefusesTwoGibibytesWithoutReadingThem) {
@@ -115,7 +117,7 @@ TEST(ReadSavegame, RefusesTwoGibibytesWithoutReadingThem) {
     std::filesystem::resize_file(path, std::uintmax_t{1} << 31);
     const SavegameFailure failure = failureOf(path);
     EXPECT_EQ(failure.kind, SavegameFailure::Kind::TooLarge);
-    EXPECT_NE(failureMessage(failure).find("2 GiB"), std::string::npos);
+    EXPECT_NE(messages::failureMessage(failure).find("2 GiB"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <filesystem>
 
-#include "app/messages.h"
 #include "mainwindow/main_window_fixture.h"
+#include "texts/messages.h"
 
 namespace trovelight::testing {
 namespace {

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/search_state.h"
 #include "mainwindow/main_window.h"
 #include "platform/registry.h"
+#include "search/search_state.h"
 #include "settings/registry_settings.h"
 #include "support/fixed_screen.h"
 #include "support/hive_folder.h"

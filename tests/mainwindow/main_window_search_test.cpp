@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/messages.h"
 #include "mainwindow/main_window_fixture.h"
+#include "texts/messages.h"
 
 namespace trovelight::testing {
 namespace {

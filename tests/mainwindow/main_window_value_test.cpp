@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/messages.h"
 #include "mainwindow/main_window_fixture.h"
+#include "texts/messages.h"
 
 namespace trovelight::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {
@@ -21,7 +21,7 @@ protected:
         return runSearchPass(state, Snapshot::fromBytes(bytes), valueText, record());
     }
     StatusReport record() {
-        return [this](std::string_view text) { statusTexts.emplace_back(text); };
+        return [this](WorkStep step) { statusTexts.emplace_back(messages::statusText(step)); };
     }
 
     SearchState state;

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "search/work_step.h"
+
 // Every text the program shows, once, for the window and the command line alike. Line breaks
 // inside a message are a carriage return and a line feed, as the message boxes show them.
 namespace trovelight::messages {
-
-inline constexpr std::string_view kApplicationTitle = "Trovelight";
 
 inline constexpr std::string_view kStatusReadingFile = "Reading file...";
 inline constexpr std::string_view kStatusStoringOffsets = "Storing offsets...";
@@ -57,6 +57,25 @@ inline constexpr std::string_view kOpenSavegameTitle = "Open savegame file";
 // The program's home page, which the About dialog shows and opens, and its credit line.
 inline constexpr std::string_view kHomePage = "https://trovelight.org";
 inline constexpr std::string_view kAboutCredit = "\u00a9 The Trovelight developers";
+
+// The status bar's text while a step of long work runs.
+constexpr std::string_view statusText(WorkStep step) {
+    switch (step) {
+        case WorkStep::ReadingFile:
+            return kStatusReadingFile;
+        case WorkStep::StoringOffsets:
+            return kStatusStoringOffsets;
+        case WorkStep::ComparingValues:
+            return kStatusComparingValues;
+        case WorkStep::ShowingValues:
+            return kStatusShowingValues;
+        case WorkStep::SavingProject:
+            return kStatusSavingProject;
+        case WorkStep::Done:
+            break;
+    }
+    return kStatusDone;
+}
 
 // "1024 found(s)": the candidate count as panel 2 shows it.
 inline std::string countText(std::int32_t count) {

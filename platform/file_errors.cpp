@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "files/file_errors.h"
+#include "platform/file_errors.h"
 
 #include <array>
 #include <cerrno>

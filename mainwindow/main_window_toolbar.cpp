@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "app/messages.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {

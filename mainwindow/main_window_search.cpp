@@ -2,9 +2,10 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <utility>
 
-#include "app/messages.h"
 #include "mainwindow/long_work_feedback.h"
 #include "mainwindow/main_window.h"
+#include "texts/failure_texts.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 
@@ -89,7 +90,7 @@ std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {
 }
 
 StatusReport MainWindow::progress() {
-    return [this](std::string_view status) { showPanel(3, status); };
+    return [this](WorkStep step) { showPanel(3, messages::statusText(step)); };
 }
 
 void MainWindow::failCommand(const SavegameFailure& failure, const ScreenBefore& before,
@@ -100,7 +101,7 @@ void MainWindow::failCommand(const SavegameFailure& failure, const ScreenBefore&
 }
 
 void MainWindow::showFailure(const SavegameFailure& failure) {
-    m_ui.showMessage({failureMessage(failure), MessageButtons::Ok, MessageIcon::None});
+    m_ui.showMessage({messages::failureMessage(failure), MessageButtons::Ok, MessageIcon::None});
 }
 
 void MainWindow::inform(std::string_view text, MessageIcon icon) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_errors.h"
+#include "platform/file_errors.h"
 
 namespace trovelight {
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/file_descriptor.h"
+
+namespace trovelight {
+
+std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::string& path,
+                                                                std::size_t limit) {
+    // Non-blocking, so that a named pipe without a writer cannot hang the program.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        return fileErrorFromErrno(errno);
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return fileErrorFromErrno(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return fileErrorFromErrno(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::string();
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+        return FileTooLong{};
+    }
+    std::string content(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t got = ::read(file.get(), content.data() + done, content.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return fileErrorFromErrno(errno);
+        }
+        if (got == 0) {
+            break;  // the file shrank while it was read: keep what it still holds
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    content.resize(done);
+    return content;
+}
+
+}  // namespace trovelight

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#pragma once
+
+#include <cstdint>
+
+namespace trovelight {
+
+// Codes of the six search settings. Other numbers can only arrive from stored settings;
+// they stay in the fields as read and select no option button.
+namespace DataSize {
+inline constexpr std::int16_t kOneByte = 1;
+inline constexpr std::int16_t kTwoBytes = 2;
+inline constexpr std::int16_t kThreeBytes = 3;
+inline constexpr std::int16_t kFourBytes = 4;
+}  // namespace DataSize
+
+namespace ComparisonType {
+inline constexpr std::int16_t kLessThan = 0;
+inline constexpr std::int16_t kGreaterThan = 1;
+inline constexpr std::int16_t kLessOrEqual = 2;
+inline constexpr std::int16_t kGreaterOrEqual = 3;
+inline constexpr std::int16_t kEqual = 4;
+inline constexpr std::int16_t kNotEqual = 5;
+}  // namespace ComparisonType
+
+namespace CompareTo {
+inline constexpr std::int16_t kPreviousValue = 0;
+inline constexpr std::int16_t kEnteredValue = 1;
+}  // namespace CompareTo
+
+namespace DataType {
+inline constexpr std::int16_t kUnsigned = 0;
+inline constexpr std::int16_t kSigned = 1;
+}  // namespace DataType
+
+namespace ShowAddressAs {
+inline constexpr std::int16_t kDecimalFrom0 = 0;
+inline constexpr std::int16_t kDecimalFrom1 = 1;
+inline constexpr std::int16_t kHexadecimal = 2;
+}  // namespace ShowAddressAs
+
+namespace ShowValuesAs {
+inline constexpr std::int16_t kDecimal = 0;
+inline constexpr std::int16_t kHexadecimal = 1;
+}  // namespace ShowValuesAs
+
+}  // namespace trovelight

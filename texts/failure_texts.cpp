@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "texts/failure_texts.h"
+
+#include "texts/messages.h"
+
+namespace trovelight::messages {
+
+std::string failureMessage(const SavegameFailure& failure) {
+    switch (failure.kind) {
+        case SavegameFailure::Kind::Empty:
+            return std::string(kSavegameEmpty);
+        case SavegameFailure::Kind::TooLarge:
+            return std::string(kSavegameTooLarge);
+        case SavegameFailure::Kind::FileSystem:
+            break;
+    }
+    return fileErrorMessage(failure.error);
+}
+
+}  // namespace trovelight::messages
