@@ -7,11 +7,12 @@
 
 #include "files/project_file.h"
 #include "files/savegame_reader.h"
-#include "files/session_file.h"
 #include "search/search_pass.h"
 #include "search/value_entry.h"
-#include "texts/failure_texts.h"
+#include "session/search_step.h"
+#include "session/session_file.h"
 #include "texts/messages.h"
+#include "texts/outcome_texts.h"
 
 namespace trovelight::cli {
 namespace {
@@ -58,20 +59,42 @@ private:
     std::ostream& m_errors;
 };
 
-// The savegame read whole, or the failure told to the user; on failure the session is kept.
-// `opened` is the same savegame opened earlier, if that worked.
-std::optional<Snapshot> readFor(const std::string& path, Terminal& terminal,
-                                std::optional<OpenedSavegame> opened = std::nullopt) {
-    terminal.note(messages::kStatusReadingFile);
-    auto read = opened ? std::move(*opened).read() : readSavegame(path);
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
-        terminal.fail(kExitFileFailure, path + ": " + messages::failureMessage(*failure));
-        return std::nullopt;
-    }
-    return std::get<Snapshot>(std::move(read));
-}
+// The terminal's side of a search step: the savegame read after a note, what the step finds
+// printed as it comes.
+class TerminalFrontEnd final : public SearchFrontEnd {
+public:
+    // `opened` is the savegame opened earlier, if that worked; the first read takes it.
+    TerminalFrontEnd(Terminal& terminal, std::string savegamePath,
+                     std::optional<OpenedSavegame> opened = std::nullopt)
+        : m_terminal(terminal),
+          m_savegamePath(std::move(savegamePath)),
+          m_opened(std::move(opened)) {}
 
-std::optional<Session> loadSession(
+    std::variant<Snapshot, SavegameFailure> readSavegame() override {
+        m_terminal.note(messages::kStatusReadingFile);
+        if (auto opened = std::exchange(m_opened, std::nullopt)) {
+            return std::move(*opened).read();
+        }
+        return trovelight::readSavegame(m_savegamePath);
+    }
+    void showStatus(WorkStep step) override { m_terminal.note(messages::statusText(step)); }
+    void showCount(std::int32_t count) override { m_terminal.count(count); }
+    void showRows(const std::vector<ResultRow>& rows) override { m_terminal.rows(rows); }
+    void tell(SearchNotice notice) override { m_terminal.say(messages::noticeText(notice)); }
+
+    // A failed read told to the user; the session file is kept as it was.
+    int fail(const SavegameFailure& failure) {
+        return m_terminal.fail(kExitFileFailure,
+                               m_savegamePath + ": " + messages::failureMessage(failure));
+    }
+
+private:
+    Terminal& m_terminal;
+    std::string m_savegamePath;
+    std::optional<OpenedSavegame> m_opened;
+};
+
+std::optional<SearchSession> loadSession(
     const std::string& path, Terminal& terminal,
     const std::function<void(const std::string& savegamePath)>& savegamePathRead = {}) {
     auto loaded = readSession(path, savegamePathRead);
@@ -79,10 +102,10 @@ std::optional<Session> loadSession(
         terminal.fail(kExitFileFailure, *problem);
         return std::nullopt;
     }
-    return std::get<Session>(std::move(loaded));
+    return std::get<SearchSession>(std::move(loaded));
 }
 
-int save(const std::string& path, const Session& session, Terminal& terminal) {
+int save(const std::string& path, const SearchSession& session, Terminal& terminal) {
     if (const auto problem = writeSession(path, session)) {
         return terminal.fail(kExitFileFailure, *problem);
     }
@@ -90,7 +113,7 @@ int save(const std::string& path, const Session& session, Terminal& terminal) {
 }
 
 // The value check that each click on an option button runs; a correction is told as a note.
-void checkValueBox(Session& session, Terminal& terminal) {
+void checkValueBox(SearchSession& session, Terminal& terminal) {
     const CheckedValue checked =
         checkValue(session.valueText, session.state.dataSize, session.state.dataType);
     if (checked.changed) {
@@ -98,17 +121,6 @@ void checkValueBox(Session& session, Terminal& terminal) {
                       (checked.beep ? " (out of range)" : " (too long)"));
         session.valueText = checked.text;
     }
-}
-
-// Fresh read, every position a candidate, size and type unlocked.
-bool resetSearch(Session& session, Terminal& terminal) {
-    const auto read = readFor(session.state.savegamePath, terminal);
-    if (!read) {
-        return false;
-    }
-    startSearch(session.state, *read, terminal.progress());
-    session.sizeAndTypeLocked = false;
-    return true;
 }
 
 // The savegame is never written: a file we are asked to write must not be the savegame itself.
@@ -121,14 +133,16 @@ int runNew(const NewCommand& command, Terminal& terminal) {
     if (isTheSavegame(command.session, command.savegame)) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
-    Session session;
+    SearchSession session;
     session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
-    const auto read = readFor(session.state.savegamePath, terminal);
-    if (!read) {
-        return kExitFileFailure;
+    TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
+    auto read = frontEnd.readSavegame();
+    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+        return frontEnd.fail(*failure);
     }
-    session.state.savegameLength = read->length();
-    startSearch(session.state, *read, terminal.progress());
+    const Snapshot& snapshot = std::get<Snapshot>(read);
+    session.state.savegameLength = snapshot.length();
+    startSearch(session.state, snapshot, terminal.progress());
     terminal.count(session.state.candidateOffsets.count());
     terminal.say(messages::kReadComplete);
     return save(command.session, session, terminal);
@@ -139,15 +153,15 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
     if (!session) {
         return kExitFileFailure;
     }
-    if (!resetSearch(*session, terminal)) {
-        return kExitFileFailure;
+    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    if (const auto failure = resetStep(*session, frontEnd)) {
+        return frontEnd.fail(*failure);
     }
-    terminal.count(session->state.candidateOffsets.count());
     return save(command.session, *session, terminal);
 }
 
 // Clicks the option buttons the command names, in the order of the window's groups.
-int applyOptions(const SearchCommand& command, Session& session, Terminal& terminal) {
+int applyOptions(const SearchCommand& command, SearchSession& session, Terminal& terminal) {
     SearchState& state = session.state;
     if (session.sizeAndTypeLocked) {
         if (command.dataSize && *command.dataSize != state.dataSize) {
@@ -195,44 +209,15 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     if (!loaded) {
         return kExitFileFailure;
     }
-    Session& session = *loaded;
+    SearchSession& session = *loaded;
     SearchState& state = session.state;
     if (const int status = applyOptions(command, session, terminal); status != kExitDone) {
         return status;
     }
     checkValueBox(session, terminal);
-    if (!searchPassRuns(state, session.valueText)) {
-        return save(command.session, session, terminal);
-    }
-    session.sizeAndTypeLocked = true;
-    auto read = readFor(state.savegamePath, terminal, std::move(opened));
-    if (!read) {
-        return kExitFileFailure;
-    }
-    if (read->length() != state.savegameLength) {
-        terminal.say(messages::kSizeChanged);
-    }
-    const PassOutcome outcome =
-        runSearchPass(state, std::move(*read), session.valueText, terminal.progress());
-    terminal.count(outcome.count);
-    if (outcome.rows) {
-        terminal.rows(*outcome.rows);
-    }
-    switch (outcome.verdict) {
-        case PassVerdict::OneLeft:
-            terminal.say(messages::kAddressMaybeInList);
-            break;
-        case PassVerdict::SeveralLeft:
-            terminal.say(messages::kReadComplete);
-            break;
-        case PassVerdict::NoneLeft:
-            terminal.say(messages::kNoneFound);
-            if (!resetSearch(session, terminal)) {
-                return kExitFileFailure;
-            }
-            terminal.count(state.candidateOffsets.count());
-            terminal.say(messages::kReadComplete);
-            break;
+    TerminalFrontEnd frontEnd(terminal, state.savegamePath, std::move(opened));
+    if (const auto failure = searchStep(session, frontEnd)) {
+        return frontEnd.fail(*failure);
     }
     return save(command.session, session, terminal);
 }

@@ -21,6 +21,8 @@ struct SavegameFailure {
     enum class Kind { FileSystem, Empty, TooLarge };
     Kind kind;
     FileError error{0, ""};
+
+    friend bool operator==(const SavegameFailure&, const SavegameFailure&) = default;
 };
 
 // A savegame opened for reading only (the savegame is never written) and measured. A large one

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "files/session_file.h"
+#include "session/session_file.h"
 #include "support/pass_reference.h"
 
 namespace {
@@ -40,15 +40,15 @@ void readAnyBytes(const std::uint8_t* data, std::size_t size) {
     require(std::fwrite(data, 1, size, file) == size);
     std::fclose(file);
     const auto loaded = trovelight::readSession(scratchPath());
-    if (const auto* session = std::get_if<trovelight::Session>(&loaded)) {
+    if (const auto* session = std::get_if<trovelight::SearchSession>(&loaded)) {
         const auto& state = session->state;
         require(state.candidateOffsets.count() <= state.previousImage.length());
         require(state.currentImage.sharesBufferWith(state.previousImage));
     }
 }
 
-trovelight::Session sessionFrom(FuzzedDataProvider& input) {
-    trovelight::Session session;
+trovelight::SearchSession sessionFrom(FuzzedDataProvider& input) {
+    trovelight::SearchSession session;
     auto& state = session.state;
     for (std::int16_t* code : {&state.dataSize, &state.comparisonType, &state.compareTo,
                                &state.dataType, &state.showAddressAs, &state.showValuesAs}) {
@@ -77,11 +77,11 @@ trovelight::Session sessionFrom(FuzzedDataProvider& input) {
 }
 
 void writeAndReadBack(FuzzedDataProvider& input) {
-    const trovelight::Session written = sessionFrom(input);
+    const trovelight::SearchSession written = sessionFrom(input);
     require(!trovelight::writeSession(scratchPath(), written));
     const auto loaded = trovelight::readSession(scratchPath());
-    require(std::holds_alternative<trovelight::Session>(loaded));
-    const trovelight::Session& read = std::get<trovelight::Session>(loaded);
+    require(std::holds_alternative<trovelight::SearchSession>(loaded));
+    const trovelight::SearchSession& read = std::get<trovelight::SearchSession>(loaded);
     const auto& a = written.state;
     const auto& b = read.state;
     require(b.dataSize == a.dataSize && b.comparisonType == a.comparisonType &&

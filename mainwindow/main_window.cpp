@@ -39,9 +39,14 @@ std::optional<char16_t> typedCharacter(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWindow::MainWindow(SearchState& state, modRegistry& settings, const ScreenMetrics& screen,
+MainWindow::MainWindow(SearchSession& session, modRegistry& settings, const ScreenMetrics& screen,
                        UiServices& ui, QWidget* parent)
-    : QWidget(parent), m_state(state), m_settings(settings), m_screen(screen), m_ui(ui) {
+    : QWidget(parent),
+      m_session(session),
+      m_state(session.state),
+      m_settings(settings),
+      m_screen(screen),
+      m_ui(ui) {
     buildLayout();
     connectHandlers();
 }

@@ -24,6 +24,7 @@
 #include "search/result_rows.h"
 #include "search/search_pass.h"
 #include "search/search_state.h"
+#include "session/search_session.h"
 #include "settings/registry_settings.h"
 
 namespace trovelight {
@@ -38,7 +39,7 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    MainWindow(SearchState& state, modRegistry& settings, const ScreenMetrics& screen,
+    MainWindow(SearchSession& session, modRegistry& settings, const ScreenMetrics& screen,
                UiServices& ui, QWidget* parent = nullptr);
 
     // The load step, run once before the window is first shown: restores the settings and the
@@ -117,9 +118,9 @@ private:
 
     void cmdSearch_Click();
     void cmdReset_Click();
-    // Starts the search afresh on the savegame; false, with everything as it was, when the
-    // file cannot be read.
-    bool Reset();
+    // Starts the search afresh on the savegame; when the file cannot be read, everything stays
+    // as it was.
+    void Reset();
     void savegameCommand();
 
     // The fourteen option buttons, the value box and both command buttons, in the order they
@@ -142,6 +143,9 @@ private:
     void showRows(const std::vector<ResultRow>& rows);
     std::vector<ResultRow> rowsShown() const;
 
+    class SearchDisplay;
+
+    SearchSession& m_session;
     SearchState& m_state;
     modRegistry& m_settings;
     const ScreenMetrics& m_screen;

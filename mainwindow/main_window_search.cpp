@@ -2,55 +2,74 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <utility>
 
+#include "session/search_step.h"
+
 #include "mainwindow/long_work_feedback.h"
 #include "mainwindow/main_window.h"
-#include "texts/failure_texts.h"
 #include "texts/messages.h"
+#include "texts/outcome_texts.h"
 
 namespace trovelight {
 
+// The window's side of a search step: the savegame read with the status bar's progress and
+// the busy pointer, results shown as they come, and what a failed read changed put back.
+class MainWindow::SearchDisplay final : public SearchFrontEnd {
+public:
+    explicit SearchDisplay(MainWindow& window) : m_window(window) {}
+
+    std::variant<Snapshot, SavegameFailure> readSavegame() override {
+        return m_window.readWithProgress();
+    }
+    void showStatus(WorkStep step) override { m_window.showPanel(3, messages::statusText(step)); }
+    void showCount(std::int32_t count) override {
+        m_window.showPanel(2, messages::countText(count));
+    }
+    void showRows(const std::vector<ResultRow>& rows) override { m_window.showRows(rows); }
+    void tell(SearchNotice notice) override {
+        m_window.inform(messages::noticeText(notice), notice == SearchNotice::NoneFound
+                                                          ? MessageIcon::Critical
+                                                          : MessageIcon::Information);
+    }
+    void sizeAndTypeLocked() override {
+        m_before = m_window.screenNow();
+        m_window.lockSizeAndType();
+        m_busy.emplace(m_window.m_ui);
+    }
+    void startingAfresh() override {
+        m_busy.emplace(m_window.m_ui);
+        m_before = m_window.screenNow();
+        m_rowsBefore = m_window.rowsShown();
+        m_window.lstAddress->clear();
+        m_window.enableSearchControls();
+    }
+    void workDone() override { m_busy.reset(); }
+    void comparing(const std::function<void(const ProgressReport&)>& pass) override {
+        LongWorkFeedback feedback(m_window, *m_window.StatusBar);
+        pass(feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
+    }
+
+    // Ends a step whose read failed: the list and the screen as they were before the read,
+    // the normal pointer, the message.
+    void fail(const SavegameFailure& failure) {
+        if (m_rowsBefore) {
+            m_window.showRows(*m_rowsBefore);
+        }
+        m_window.failCommand(failure, *m_before, m_busy);
+    }
+
+private:
+    MainWindow& m_window;
+    std::optional<ScreenBefore> m_before;
+    std::optional<std::vector<ResultRow>> m_rowsBefore;
+    std::optional<BusyPointer> m_busy;
+};
+
 void MainWindow::cmdSearch_Click() {
     txtValue_LostFocus();
-    const std::string valueText = txtValue->text().toStdString();
-    if (!searchPassRuns(m_state, valueText)) {
-        return;
-    }
-    const ScreenBefore before = screenNow();
-    lockSizeAndType();
-    std::optional<BusyPointer> busy(std::in_place, m_ui);
-    auto read = readWithProgress();
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
-        failCommand(*failure, before, busy);
-        return;
-    }
-    Snapshot snapshot = std::get<Snapshot>(std::move(read));
-    if (snapshot.length() != m_state.savegameLength) {
-        inform(messages::kSizeChanged);
-    }
-    const PassOutcome outcome = [&] {
-        LongWorkFeedback feedback(*this, *StatusBar);
-        return runSearchPass(
-            m_state, std::move(snapshot), valueText, progress(),
-            feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
-    }();
-    showPanel(2, messages::countText(outcome.count));
-    if (outcome.rows) {
-        showRows(*outcome.rows);
-    }
-    busy.reset();
-    switch (outcome.verdict) {
-        case PassVerdict::OneLeft:
-            inform(messages::kAddressMaybeInList);
-            break;
-        case PassVerdict::SeveralLeft:
-            inform(messages::kReadComplete);
-            break;
-        case PassVerdict::NoneLeft:
-            inform(messages::kNoneFound, MessageIcon::Critical);
-            if (Reset()) {
-                inform(messages::kReadComplete);
-            }
-            break;
+    m_session.valueText = txtValue->text().toStdString();
+    SearchDisplay display(*this);
+    if (const auto failure = searchStep(m_session, display)) {
+        display.fail(*failure);
     }
 }
 
@@ -61,25 +80,11 @@ void MainWindow::cmdReset_Click() {
     }
 }
 
-bool MainWindow::Reset() {
-    std::optional<BusyPointer> busy(std::in_place, m_ui);
-    const ScreenBefore before = screenNow();
-    const std::vector<ResultRow> rowsBefore = rowsShown();
-    Snapshot currentBefore = std::exchange(m_state.currentImage, Snapshot());
-    CandidateSet candidatesBefore = std::exchange(m_state.candidateOffsets, CandidateSet());
-    lstAddress->clear();
-    enableSearchControls();
-    auto read = readWithProgress();
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
-        m_state.currentImage = std::move(currentBefore);
-        m_state.candidateOffsets = std::move(candidatesBefore);
-        showRows(rowsBefore);
-        failCommand(*failure, before, busy);
-        return false;
+void MainWindow::Reset() {
+    SearchDisplay display(*this);
+    if (const auto failure = resetStep(m_session, display)) {
+        display.fail(*failure);
     }
-    startSearch(m_state, std::get<Snapshot>(std::move(read)), progress());
-    showPanel(2, messages::countText(m_state.candidateOffsets.count()));
-    return true;
 }
 
 std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/session_file.h"
+#include "session/session_file.h"
 #include "platform/registry.h"
 #include "platform/registry_export.h"
 #include "search/value_reading.h"
@@ -121,7 +121,7 @@ TEST(DamagedSession, IsRefusedByEveryCommandAndLeftAlone) {
 TEST(DamagedSession, ALengthChangedToTheLargestCostsNoMemory) {
     const testing::TemporaryFolder folder;
     constexpr std::int32_t kLength = 0x0123457;
-    Session session;
+    SearchSession session;
     session.state.dataSize = 2;
     session.state.previousImage = Snapshot::fromBytes(Bytes(kLength, 3));
     session.state.currentImage = session.state.previousImage;

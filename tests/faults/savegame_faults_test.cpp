@@ -18,7 +18,7 @@
 #include "search/search_pass.h"
 #include "support/run_program.h"
 #include "support/temporary_folder.h"
-#include "texts/failure_texts.h"
+#include "texts/outcome_texts.h"
 
 namespace trovelight {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "faults/small_tmpfs.h"
 #include "files/project_file.h"
-#include "files/session_file.h"
+#include "session/session_file.h"
 #include "platform/registry.h"
 #include "settings/registry_settings.h"
 #include "support/temporary_folder.h"
@@ -58,7 +58,7 @@ std::optional<std::string> writeHive(const fs::path& folder, bool large) {
 }
 
 std::optional<std::string> writeSessionFile(const fs::path& folder, bool large) {
-    Session session;
+    SearchSession session;
     session.state = searchOf(large ? 50000 : 10);
     return writeSession((folder / "search.session").string(), session);
 }

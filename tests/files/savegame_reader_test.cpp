@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "support/temporary_folder.h"
-#include "texts/failure_texts.h"
+#include "texts/outcome_texts.h"
 
 namespace trovelight {
 namespace {

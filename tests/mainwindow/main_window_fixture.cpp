@@ -12,7 +12,7 @@ namespace trovelight::testing {
 
 bool MainWindowTest::startWindow() {
     m_window.reset();
-    m_window = std::make_unique<MainWindow>(state, settings, screen, ui);
+    m_window = std::make_unique<MainWindow>(session, settings, screen, ui);
     if (!m_window->Form_Load()) {
         return false;
     }

@@ -17,6 +17,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/registry.h"
 #include "search/search_state.h"
+#include "session/search_session.h"
 #include "settings/registry_settings.h"
 #include "support/fixed_screen.h"
 #include "support/hive_folder.h"
@@ -72,7 +73,8 @@ protected:
     Registry registry{hive.hivePath()};
     modRegistry settings{registry};
     FixedScreen screen;
-    SearchState state;
+    SearchSession session;
+    SearchState& state = session.state;
     ScriptedUiServices ui;
     TemporaryFolder folder;
 

@@ -331,7 +331,7 @@ TEST_F(MainWindowSettingsTest, ScreenBelowSixHundredLinesEndsTheProgramAfterAMes
         screen.geometry = expected.screen;
         ui.forgetShown();
         state = SearchState();
-        MainWindow frmMain(state, freshSettings, screen, ui);
+        MainWindow frmMain(session, freshSettings, screen, ui);
 
         EXPECT_EQ(frmMain.Form_Load(), expected.starts);
         if (expected.starts) {

@@ -36,13 +36,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const trovelight::testing::TemporaryFolder folder;
-    trovelight::SearchState state;
+    trovelight::SearchSession session;
     // Settings of a first run, kept away from the user's own.
     trovelight::Registry registry(folder.path() / "registry.reg");
     trovelight::modRegistry settings(registry);
     const trovelight::QtScreenMetrics screen;
     trovelight::testing::ScriptedUiServices ui;
-    MainWindow window(state, settings, screen, ui);
+    MainWindow window(session, settings, screen, ui);
     if (!window.Form_Load()) {
         std::cerr << "trovelight_screenshot: the screen is too small\n";
         return 1;

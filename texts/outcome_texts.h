@@ -3,12 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "files/savegame_reader.h"
+#include "session/search_step.h"
 
-// What the user is told of a failure: the window shows it in a message box, the command line on
-// one line of standard error.
+// The words for what the core reports: the window shows them in message boxes, the command
+// line on the terminal.
 namespace trovelight::messages {
+
+std::string_view noticeText(SearchNotice notice);
 
 std::string failureMessage(const SavegameFailure& failure);
 

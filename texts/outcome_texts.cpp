@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "texts/failure_texts.h"
+#include "texts/outcome_texts.h"
 
 #include "texts/messages.h"
 
 namespace trovelight::messages {
+
+std::string_view noticeText(SearchNotice notice) {
+    switch (notice) {
+        case SearchNotice::SizeChanged:
+            return kSizeChanged;
+        case SearchNotice::AddressMaybeInList:
+            return kAddressMaybeInList;
+        case SearchNotice::NoneFound:
+            return kNoneFound;
+        case SearchNotice::ReadComplete:
+            break;
+    }
+    return kReadComplete;
+}
 
 std::string failureMessage(const SavegameFailure& failure) {
     switch (failure.kind) {

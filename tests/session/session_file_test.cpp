@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "files/session_file.h"
+#include "session/session_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace {
 using testing::readAll;
 using testing::TemporaryFolder;
 
-Session sampleSession(CandidateSet candidates, std::int32_t length) {
-    Session session;
+SearchSession sampleSession(CandidateSet candidates, std::int32_t length) {
+    SearchSession session;
     SearchState& state = session.state;
     state.dataSize = 2;
     state.comparisonType = 5;
@@ -38,12 +38,12 @@ Session sampleSession(CandidateSet candidates, std::int32_t length) {
     return session;
 }
 
-Session roundTrip(const Session& session, const TemporaryFolder& folder) {
+SearchSession roundTrip(const SearchSession& session, const TemporaryFolder& folder) {
     const std::string path = folder.file("search.session");
     EXPECT_FALSE(writeSession(path, session));
     auto loaded = readSession(path);
-    EXPECT_TRUE(std::holds_alternative<Session>(loaded)) << std::get<std::string>(loaded);
-    return std::get<Session>(std::move(loaded));
+    EXPECT_TRUE(std::holds_alternative<SearchSession>(loaded)) << std::get<std::string>(loaded);
+    return std::get<SearchSession>(std::move(loaded));
 }
 
 TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
@@ -54,8 +54,8 @@ TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
          {CandidateSet::allPositions(1000), CandidateSet::fromBitmap(dense, 1000),
           CandidateSet::fromPositions({1, 2, 500, 999, 1000}),
           CandidateSet::allPositionsBut(1000, {1, 500, 1000})}) {
-        const Session original = sampleSession(candidates, 1000);
-        const Session loaded = roundTrip(original, folder);
+        const SearchSession original = sampleSession(candidates, 1000);
+        const SearchSession loaded = roundTrip(original, folder);
         const SearchState& a = original.state;
         const SearchState& b = loaded.state;
         EXPECT_EQ(b.dataSize, a.dataSize);
@@ -87,8 +87,8 @@ TEST(SessionFile, KeepsEverythingTheNextPassNeeds) {
 TEST(SessionFile, KeepsALargeReadByteForByte) {
     const TemporaryFolder folder;
     const std::int32_t length = (40 << 20) + 5;
-    const Session original = sampleSession(CandidateSet::allPositions(length), length);
-    const Session loaded = roundTrip(original, folder);
+    const SearchSession original = sampleSession(CandidateSet::allPositions(length), length);
+    const SearchSession loaded = roundTrip(original, folder);
     EXPECT_TRUE(std::ranges::equal(loaded.state.previousImage.bytes(),
                                    original.state.previousImage.bytes()));
     EXPECT_EQ(loaded.state.previousImage.byteAt(length + 1), 0);
@@ -97,8 +97,8 @@ TEST(SessionFile, KeepsALargeReadByteForByte) {
 // Sessions written before large reads moved to huge page boundaries keep loading.
 TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
     auto loaded = readSession(TROVELIGHT_TEST_DATA "/page-aligned.session");
-    ASSERT_TRUE(std::holds_alternative<Session>(loaded)) << std::get<std::string>(loaded);
-    const Session& session = std::get<Session>(loaded);
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded)) << std::get<std::string>(loaded);
+    const SearchSession& session = std::get<SearchSession>(loaded);
     const SearchState& state = session.state;
     EXPECT_EQ(state.savegamePath, "/games/slot1.sav");
     EXPECT_EQ(state.dataSize, 2);
@@ -114,7 +114,7 @@ TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
 TEST(SessionFile, OnceLockedOnlyTheCandidatesBytesAreKept) {
     const TemporaryFolder folder;
     const std::string path = folder.file("lean.session");
-    Session session = sampleSession(CandidateSet::fromPositions({10, 11, 5000, 99999}), 100000);
+    SearchSession session = sampleSession(CandidateSet::fromPositions({10, 11, 5000, 99999}), 100000);
     ASSERT_FALSE(writeSession(path, session));
     EXPECT_LT(std::filesystem::file_size(path), 200u);
 

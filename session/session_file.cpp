@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "files/session_file.h"
+#include "session/session_file.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -381,7 +381,7 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
 
 }  // namespace
 
-std::optional<std::string> writeSession(const std::string& path, const Session& session) {
+std::optional<std::string> writeSession(const std::string& path, const SearchSession& session) {
     const SearchState& state = session.state;
     AtomicFileWriter file(path);
     SessionEncoder out(file);
@@ -424,7 +424,7 @@ std::optional<std::string> writeSession(const std::string& path, const Session& 
     return std::nullopt;
 }
 
-std::variant<Session, std::string> readSession(
+std::variant<SearchSession, std::string> readSession(
     const std::string& path,
     const std::function<void(const std::string& savegamePath)>& savegamePathRead) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
@@ -444,7 +444,7 @@ std::variant<Session, std::string> readSession(
         if (magic != kMagic && magic != kMagicPageAligned) {
             throw Corrupt();
         }
-        Session session;
+        SearchSession session;
         SearchState& state = session.state;
         for (std::int16_t* code : {&state.dataSize, &state.comparisonType, &state.compareTo,
                                    &state.dataType, &state.showAddressAs, &state.showValuesAs}) {

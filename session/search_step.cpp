@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "session/search_step.h"
+
+#include <utility>
+
+#include "search/search_pass.h"
+
+namespace trovelight {
+namespace {
+
+SearchNotice verdictNotice(PassVerdict verdict) {
+    switch (verdict) {
+        case PassVerdict::OneLeft:
+            return SearchNotice::AddressMaybeInList;
+        case PassVerdict::SeveralLeft:
+            break;
+        case PassVerdict::NoneLeft:
+            return SearchNotice::NoneFound;
+    }
+    return SearchNotice::ReadComplete;
+}
+
+}  // namespace
+
+std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd) {
+    SearchState& state = session.state;
+    if (!searchPassRuns(state, session.valueText)) {
+        return std::nullopt;
+    }
+    const bool lockedBefore = std::exchange(session.sizeAndTypeLocked, true);
+    frontEnd.sizeAndTypeLocked();
+    auto read = frontEnd.readSavegame();
+    if (auto* failure = std::get_if<SavegameFailure>(&read)) {
+        session.sizeAndTypeLocked = lockedBefore;
+        return *failure;
+    }
+    Snapshot snapshot = std::get<Snapshot>(std::move(read));
+    if (snapshot.length() != state.savegameLength) {
+        frontEnd.tell(SearchNotice::SizeChanged);
+    }
+    PassOutcome outcome;
+    frontEnd.comparing([&](const ProgressReport& progress) {
+        outcome = runSearchPass(
+            state, std::move(snapshot), session.valueText,
+            [&](WorkStep step) { frontEnd.showStatus(step); }, progress);
+    });
+    frontEnd.showCount(outcome.count);
+    if (outcome.rows) {
+        frontEnd.showRows(*outcome.rows);
+    }
+    frontEnd.workDone();
+    frontEnd.tell(verdictNotice(outcome.verdict));
+    if (outcome.verdict != PassVerdict::NoneLeft) {
+        return std::nullopt;
+    }
+    if (auto failure = resetStep(session, frontEnd)) {
+        return failure;
+    }
+    frontEnd.tell(SearchNotice::ReadComplete);
+    return std::nullopt;
+}
+
+std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd) {
+    SearchState& state = session.state;
+    // No search runs while the savegame is read again; the last read and the candidates come
+    // back if the read fails.
+    Snapshot currentBefore = std::exchange(state.currentImage, Snapshot());
+    CandidateSet candidatesBefore = std::exchange(state.candidateOffsets, CandidateSet());
+    const bool lockedBefore = std::exchange(session.sizeAndTypeLocked, false);
+    frontEnd.startingAfresh();
+    auto read = frontEnd.readSavegame();
+    if (auto* failure = std::get_if<SavegameFailure>(&read)) {
+        state.currentImage = std::move(currentBefore);
+        state.candidateOffsets = std::move(candidatesBefore);
+        session.sizeAndTypeLocked = lockedBefore;
+        return *failure;
+    }
+    startSearch(state, std::get<Snapshot>(std::move(read)),
+                [&](WorkStep step) { frontEnd.showStatus(step); });
+    frontEnd.showCount(state.candidateOffsets.count());
+    frontEnd.workDone();
+    return std::nullopt;
+}
+
+}  // namespace trovelight

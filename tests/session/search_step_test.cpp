@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "session/search_step.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace trovelight {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using ::testing::ElementsAre;
+
+// A front end that hands out the reads it is given and writes down everything it is told, in
+// order.
+class RecordingFrontEnd final : public SearchFrontEnd {
+public:
+    std::deque<std::variant<Snapshot, SavegameFailure>> reads;
+    std::vector<std::string> events;
+
+    std::variant<Snapshot, SavegameFailure> readSavegame() override {
+        events.emplace_back("read");
+        auto next = std::move(reads.front());
+        reads.pop_front();
+        return next;
+    }
+    void showStatus(WorkStep) override {}
+    void showCount(std::int32_t count) override {
+        events.push_back("count " + std::to_string(count));
+    }
+    void showRows(const std::vector<ResultRow>& rows) override {
+        events.push_back("rows " + std::to_string(rows.size()));
+    }
+    void tell(SearchNotice notice) override {
+        constexpr const char* kNames[] = {"size changed", "maybe in list", "read complete",
+                                          "none found"};
+        events.emplace_back(kNames[static_cast<int>(notice)]);
+    }
+    void sizeAndTypeLocked() override { events.emplace_back("locked"); }
+    void startingAfresh() override { events.emplace_back("afresh"); }
+    void workDone() override { events.emplace_back("done"); }
+    void comparing(const std::function<void(const ProgressReport&)>& pass) override {
+        events.emplace_back("comparing");
+        pass({});
+    }
+};
+
+const SavegameFailure kMissing{SavegameFailure::Kind::FileSystem, fileErrorFromErrno(ENOENT)};
+
+class SearchStep : public ::testing::Test {
+protected:
+    // A running search over `bytes`, as a first read leaves it.
+    void start(const Bytes& bytes) {
+        session.state.savegameLength = static_cast<std::int32_t>(bytes.size());
+        frontEnd.reads.emplace_back(Snapshot::fromBytes(bytes));
+        ASSERT_FALSE(resetStep(session, frontEnd));
+        frontEnd.events.clear();
+    }
+    std::optional<SavegameFailure> search(const Bytes& bytes) {
+        frontEnd.reads.emplace_back(Snapshot::fromBytes(bytes));
+        return searchStep(session, frontEnd);
+    }
+
+    SearchSession session;
+    RecordingFrontEnd frontEnd;
+};
+
+TEST_F(SearchStep, APassLocksReadsNarrowsAndTellsTheVerdictInOrder) {
+    start({1, 2, 3, 4});
+    session.state.comparisonType = ComparisonType::kNotEqual;
+    EXPECT_FALSE(search({1, 9, 3, 8}));
+    EXPECT_THAT(frontEnd.events, ElementsAre("locked", "read", "comparing", "count 2", "rows 2",
+                                             "done", "read complete"));
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.candidateOffsets.count(), 2);
+}
+
+TEST_F(SearchStep, OneLeftIsToldAsMaybeInTheList) {
+    start({1, 2, 3});
+    session.state.comparisonType = ComparisonType::kNotEqual;
+    EXPECT_FALSE(search({1, 9, 3}));
+    EXPECT_EQ(frontEnd.events.back(), "maybe in list");
+}
+
+TEST_F(SearchStep, AChangedSizeIsToldBeforeTheComparison) {
+    start({1, 2, 3});
+    EXPECT_FALSE(search({1, 2, 3, 4}));
+    EXPECT_THAT(frontEnd.events, ElementsAre("locked", "read", "size changed", "comparing",
+                                             "count 3", "rows 3", "done", "read complete"));
+}
+
+TEST_F(SearchStep, NothingToCompareWithDoesNothing) {
+    start({1, 2, 3});
+    session.state.compareTo = CompareTo::kEnteredValue;
+    session.valueText.clear();
+    EXPECT_FALSE(searchStep(session, frontEnd));
+    EXPECT_TRUE(frontEnd.events.empty());
+    EXPECT_FALSE(session.sizeAndTypeLocked);
+}
+
+TEST_F(SearchStep, NoneLeftTellsSoThenStartsAfreshUnlocked) {
+    start({1, 2, 3});
+    session.state.compareTo = CompareTo::kEnteredValue;
+    session.valueText = "200";
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{1, 2, 3}));
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{5, 6, 7, 8}));
+    EXPECT_FALSE(searchStep(session, frontEnd));
+    EXPECT_THAT(frontEnd.events,
+                ElementsAre("locked", "read", "comparing", "count 0", "done", "none found",
+                            "afresh", "read", "count 4", "done", "read complete"));
+    EXPECT_FALSE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.candidateOffsets.count(), 4);
+    EXPECT_EQ(session.state.previousImage.byteAt(4), 8);
+}
+
+TEST_F(SearchStep, AFailedReadLeavesTheSessionAsItWas) {
+    start({1, 2, 3});
+    frontEnd.reads.emplace_back(kMissing);
+    EXPECT_EQ(searchStep(session, frontEnd), kMissing);
+    EXPECT_THAT(frontEnd.events, ElementsAre("locked", "read"));
+    EXPECT_FALSE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.candidateOffsets.count(), 3);
+}
+
+TEST_F(SearchStep, AFailedFreshStartLeavesWhatThePassLeft) {
+    start({1, 2, 3});
+    session.state.comparisonType = ComparisonType::kGreaterThan;
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{0, 0, 0}));
+    frontEnd.reads.emplace_back(kMissing);
+    EXPECT_EQ(searchStep(session, frontEnd), kMissing);
+    EXPECT_EQ(frontEnd.events.back(), "read");
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_FALSE(session.state.searchRunning());
+    EXPECT_EQ(session.state.currentImage.byteAt(1), 0);
+}
+
+TEST_F(SearchStep, AFailedResetKeepsTheRunningSearch) {
+    start({1, 2, 3});
+    session.state.comparisonType = ComparisonType::kNotEqual;
+    ASSERT_FALSE(search({1, 9, 3}));
+    frontEnd.reads.emplace_back(kMissing);
+    EXPECT_EQ(resetStep(session, frontEnd), kMissing);
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.candidateOffsets.count(), 1);
+    EXPECT_EQ(session.state.currentImage.byteAt(2), 9);
+}
+
+}  // namespace
+}  // namespace trovelight
