@@ -94,20 +94,33 @@ private:
     std::optional<OpenedSavegame> m_opened;
 };
 
+// What went wrong with a session file, on one line.
+std::string sessionFailureText(const SessionFailure& failure, const std::string& path) {
+    switch (failure.kind) {
+        case SessionFailure::Kind::Unreadable:
+            return "cannot read the session " + path + ": " + fileErrorLine(failure.error);
+        case SessionFailure::Kind::Unwritable:
+            return "cannot write the session " + path + ": " + fileErrorLine(failure.error);
+        case SessionFailure::Kind::NotASession:
+            break;
+    }
+    return path + " is not a Trovelight session, or it is damaged";
+}
+
 std::optional<SearchSession> loadSession(
     const std::string& path, Terminal& terminal,
     const std::function<void(const std::string& savegamePath)>& savegamePathRead = {}) {
     auto loaded = readSession(path, savegamePathRead);
-    if (const auto* problem = std::get_if<std::string>(&loaded)) {
-        terminal.fail(kExitFileFailure, *problem);
+    if (const auto* failure = std::get_if<SessionFailure>(&loaded)) {
+        terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
         return std::nullopt;
     }
     return std::get<SearchSession>(std::move(loaded));
 }
 
 int save(const std::string& path, const SearchSession& session, Terminal& terminal) {
-    if (const auto problem = writeSession(path, session)) {
-        return terminal.fail(kExitFileFailure, *problem);
+    if (const auto failure = writeSession(path, session)) {
+        return terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
     }
     return kExitDone;
 }
@@ -230,18 +243,16 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     if (isTheSavegame(command.projectFile, session->state.savegamePath)) {
         return terminal.fail(kExitUsage, "the project file must not be the savegame");
     }
-    const ProjectSaveOutcome outcome =
+    const auto failure =
         saveProjectFile(command.projectFile, session->state, freeSpaceFor, terminal.progress());
-    switch (outcome.kind) {
-        case ProjectSaveOutcome::Kind::NotEnoughSpace:
-            terminal.note(messages::kNotEnoughSpaceForProject);
-            return kExitFileFailure;
-        case ProjectSaveOutcome::Kind::WriteFailed:
-            return terminal.fail(kExitFileFailure, "cannot write the project file " +
-                                                       command.projectFile + ": " +
-                                                       fileErrorLine(*outcome.error));
-        case ProjectSaveOutcome::Kind::Written:
-            break;
+    if (failure && failure->kind == ProjectSaveFailure::Kind::NotEnoughSpace) {
+        terminal.note(messages::kNotEnoughSpaceForProject);
+        return kExitFileFailure;
+    }
+    if (failure) {
+        return terminal.fail(kExitFileFailure, "cannot write the project file " +
+                                                   command.projectFile + ": " +
+                                                   fileErrorLine(failure->error));
     }
     terminal.say(messages::kStatusDone);
     return kExitDone;

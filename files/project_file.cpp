@@ -33,11 +33,12 @@ std::uint64_t freeSpaceFor(const std::string& path) {
     return error ? 0 : space.available;
 }
 
-ProjectSaveOutcome saveProjectFile(const std::string& path, const SearchState& state,
-                                   const FreeSpaceQuery& freeSpace, const StatusReport& report) {
+std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
+                                                  const FreeSpaceQuery& freeSpace,
+                                                  const StatusReport& report) {
     const auto& candidates = state.candidateOffsets;
     if (freeSpace(path) < static_cast<std::uint64_t>(projectBytesNeeded(candidates.count()))) {
-        return {ProjectSaveOutcome::Kind::NotEnoughSpace, std::nullopt};
+        return ProjectSaveFailure{ProjectSaveFailure::Kind::NotEnoughSpace};
     }
     report(WorkStep::SavingProject);
     AtomicFileWriter file(path);
@@ -63,10 +64,10 @@ ProjectSaveOutcome saveProjectFile(const std::string& path, const SearchState& s
     });
     file.write(records);
     if (const auto error = file.commit()) {
-        return {ProjectSaveOutcome::Kind::WriteFailed, error};
+        return ProjectSaveFailure{ProjectSaveFailure::Kind::WriteFailed, *error};
     }
     report(WorkStep::Done);
-    return {};
+    return std::nullopt;
 }
 
 bool FileExist(const std::string& path) {

@@ -29,16 +29,21 @@ std::int64_t projectBytesNeeded(std::int32_t candidateCount);
 using FreeSpaceQuery = std::function<std::uint64_t(const std::string& path)>;
 std::uint64_t freeSpaceFor(const std::string& path);
 
-struct ProjectSaveOutcome {
-    enum class Kind { Written, NotEnoughSpace, WriteFailed };
-    Kind kind = Kind::Written;
-    std::optional<FileError> error;
+// Why a project file was not written.
+struct ProjectSaveFailure {
+    enum class Kind { NotEnoughSpace, WriteFailed };
+    Kind kind;
+    // What the file system reported about a failed write.
+    FileError error{0, ""};
+
+    friend bool operator==(const ProjectSaveFailure&, const ProjectSaveFailure&) = default;
 };
 
 // Writes the project file of the state's candidates after checking the free space; replaces an
 // existing file atomically, so a failed write leaves it as it was.
-ProjectSaveOutcome saveProjectFile(const std::string& path, const SearchState& state,
-                                   const FreeSpaceQuery& freeSpace, const StatusReport& report);
+std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
+                                                  const FreeSpaceQuery& freeSpace,
+                                                  const StatusReport& report);
 
 // Whether a file of that path exists and is not empty; any failure counts as no.
 bool FileExist(const std::string& path);

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -156,18 +156,24 @@ private:
     std::size_t m_written = 0;
 };
 
-struct Corrupt : std::runtime_error {
-    Corrupt() : std::runtime_error("corrupt") {}
-};
-
+// Reads the file front to back. The first fault it meets marks the whole file damaged: from
+// then on nothing is left to read, so every later read fails at once, counts are 0 and numbers
+// are 0, and the caller asks `damaged()` once at the end instead of after every read.
 class SessionDecoder {
 public:
     SessionDecoder(std::FILE* file, std::uint64_t size)
         : m_file(file), m_size(size), m_left(size) {}
+    bool damaged() const { return m_damaged; }
+    void markDamaged() {
+        m_damaged = true;
+        m_left = 0;
+    }
     void bytes(std::span<std::uint8_t> data) {
         if (data.size() > m_left ||
             std::fread(data.data(), 1, data.size(), m_file) != data.size()) {
-            throw Corrupt();
+            markDamaged();
+            std::ranges::fill(data, 0);
+            return;
         }
         m_left -= data.size();
         m_checksum.add(data);
@@ -188,9 +194,10 @@ public:
         return value;
     }
     // A count of items that the rest of the file must be able to hold.
-    std::size_t checkedCount(std::uint64_t count, std::uint64_t itemSize) const {
+    std::size_t checkedCount(std::uint64_t count, std::uint64_t itemSize) {
         if (count > m_left / itemSize) {
-            throw Corrupt();
+            markDamaged();
+            return 0;
         }
         return static_cast<std::size_t>(count);
     }
@@ -201,14 +208,17 @@ public:
     Snapshot mappedSnapshot(std::int32_t length, std::size_t alignment) {
         const std::uint64_t start = (m_size - m_left + alignment - 1) / alignment * alignment;
         const std::uint64_t end = start + static_cast<std::uint64_t>(length) + Snapshot::kPadding;
-        if (end > m_size) {
-            throw Corrupt();
+        if (m_damaged || end > m_size) {
+            markDamaged();
+            return Snapshot();
         }
         expectZeros(static_cast<std::size_t>(start - (m_size - m_left)));
         const auto mappedSize = static_cast<std::size_t>(end - start);
-        const std::uint8_t* mapping = mapAligned(::fileno(m_file), start, mappedSize, alignment);
+        const std::uint8_t* mapping =
+            m_damaged ? nullptr : mapAligned(::fileno(m_file), start, mappedSize, alignment);
         if (mapping == nullptr) {
-            throw Corrupt();
+            markDamaged();
+            return Snapshot();
         }
         const std::shared_ptr<const std::uint8_t[]> stored(
             mapping, [mappedSize](const std::uint8_t* at) {
@@ -216,14 +226,13 @@ public:
             });
         const std::span<const std::uint8_t> bytes(stored.get(), mappedSize);
         if (std::ranges::any_of(bytes.last(Snapshot::kPadding),
-                                [](std::uint8_t b) { return b != 0; })) {
-            throw Corrupt();
+                                [](std::uint8_t b) { return b != 0; }) ||
+            std::fseek(m_file, static_cast<long>(end), SEEK_SET) != 0) {
+            markDamaged();
+            return Snapshot();
         }
         m_checksum.add(bytes);
         m_left = m_size - end;
-        if (std::fseek(m_file, static_cast<long>(end), SEEK_SET) != 0) {
-            throw Corrupt();
-        }
         return Snapshot::fromShared(stored, length);
     }
     void expectChecksumAtEnd() {
@@ -231,7 +240,7 @@ public:
         std::array<std::uint8_t, 8> raw{};
         if (m_left != raw.size() || std::fread(raw.data(), 1, raw.size(), m_file) != raw.size() ||
             raw != littleEndian(expected)) {
-            throw Corrupt();
+            markDamaged();
         }
     }
 
@@ -240,7 +249,7 @@ private:
         std::vector<std::uint8_t> zeros(count);
         bytes(zeros);
         if (std::ranges::any_of(zeros, [](std::uint8_t b) { return b != 0; })) {
-            throw Corrupt();
+            markDamaged();
         }
     }
 
@@ -248,6 +257,7 @@ private:
     std::uint64_t m_size;
     std::uint64_t m_left;
     Checksum m_checksum;
+    bool m_damaged = false;
 };
 
 struct ByteRun {
@@ -293,7 +303,8 @@ PositionList decodePositions(SessionDecoder& in, std::int32_t count, std::int32_
     for (auto& position : positions) {
         position = in.number<std::int32_t>();
         if (position <= previous || position > extent) {
-            throw Corrupt();
+            in.markDamaged();
+            return {};
         }
         previous = position;
     }
@@ -306,7 +317,8 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
     const auto extent = in.number<std::int32_t>();
     const auto count = in.number<std::int32_t>();
     if (extent < 0 || extent > readLength || count < 0 || count > extent) {
-        throw Corrupt();
+        in.markDamaged();
+        return {};
     }
     CandidateSet candidates;
     switch (form) {
@@ -321,8 +333,9 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
                 word = in.number<std::uint64_t>();
             }
             const int usedBits = extent % CandidateSet::kWordBits;
-            if (usedBits != 0 && (words.back() >> usedBits) != 0) {
-                throw Corrupt();
+            if (in.damaged() || (usedBits != 0 && (words.back() >> usedBits) != 0)) {
+                in.markDamaged();
+                return {};
             }
             candidates = CandidateSet::fromBitmap(std::move(words), extent);
             break;
@@ -335,10 +348,12 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
                 CandidateSet::allPositionsBut(extent, decodePositions(in, extent - count, extent));
             break;
         default:
-            throw Corrupt();
+            in.markDamaged();
+            return {};
     }
     if (candidates.count() != count) {
-        throw Corrupt();
+        in.markDamaged();
+        return {};
     }
     return candidates;
 }
@@ -353,7 +368,8 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
         return read;
     }
     if (storage != SnapshotStorage::Runs) {
-        throw Corrupt();
+        in.markDamaged();
+        return {};
     }
     std::vector<std::pair<ByteRun, std::vector<std::uint8_t>>> runs(
         in.checkedCount(in.number<std::uint32_t>(), 9));
@@ -361,15 +377,19 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
     for (auto& [run, stored] : runs) {
         run.first = in.number<std::int32_t>();
         run.length = in.number<std::int32_t>();
-        if (run.first < nextFree || run.length < 1 ||
+        if (in.damaged() || run.first < nextFree || run.length < 1 ||
             std::int64_t{run.first} + run.length - 1 > length) {
-            throw Corrupt();
+            in.markDamaged();
+            return {};
         }
         stored.resize(in.checkedCount(static_cast<std::uint32_t>(run.length), 1));
         in.bytes(stored);
         nextFree = std::int64_t{run.first} + run.length;
     }
     in.expectChecksumAtEnd();
+    if (in.damaged()) {
+        return {};
+    }
     Snapshot::Builder builder(length);
     const auto bytes = builder.bytes();
     std::fill(bytes.begin(), bytes.end(), 0);
@@ -381,7 +401,7 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
 
 }  // namespace
 
-std::optional<std::string> writeSession(const std::string& path, const SearchSession& session) {
+std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session) {
     const SearchState& state = session.state;
     AtomicFileWriter file(path);
     SessionEncoder out(file);
@@ -419,21 +439,21 @@ std::optional<std::string> writeSession(const std::string& path, const SearchSes
     }
     out.checksum();
     if (const auto error = file.commit()) {
-        return "cannot write the session " + path + ": " + fileErrorLine(*error);
+        return SessionFailure{SessionFailure::Kind::Unwritable, *error};
     }
     return std::nullopt;
 }
 
-std::variant<SearchSession, std::string> readSession(
+std::variant<SearchSession, SessionFailure> readSession(
     const std::string& path,
     const std::function<void(const std::string& savegamePath)>& savegamePathRead) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                                &std::fclose);
     struct stat status {};
     if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        return "cannot read the session " + path + ": " + fileErrorLine(fileErrorFromErrno(errno));
+        return SessionFailure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(errno)};
     }
-    const std::string notASession = path + " is not a Trovelight session, or it is damaged";
+    const SessionFailure notASession{SessionFailure::Kind::NotASession};
     if (!S_ISREG(status.st_mode)) {
         return notASession;
     }
@@ -442,7 +462,7 @@ std::variant<SearchSession, std::string> readSession(
         Magic magic{};
         in.bytes(magic);
         if (magic != kMagic && magic != kMagicPageAligned) {
-            throw Corrupt();
+            return notASession;
         }
         SearchSession session;
         SearchState& state = session.state;
@@ -451,30 +471,28 @@ std::variant<SearchSession, std::string> readSession(
             *code = in.number<std::int16_t>();
         }
         const auto locked = in.number<std::uint8_t>();
-        if (locked > 1) {
-            throw Corrupt();
-        }
         session.sizeAndTypeLocked = locked == 1;
         state.savegamePath = in.text();
+        if (in.damaged() || locked > 1) {
+            return notASession;
+        }
         if (savegamePathRead) {
             savegamePathRead(state.savegamePath);
         }
         session.valueText = in.text();
         state.savegameLength = in.number<std::int32_t>();
-        if (state.savegameLength < 0) {
-            throw Corrupt();
-        }
         const auto readLength = in.number<std::int32_t>();
-        if (readLength < 1) {
-            throw Corrupt();
+        if (in.damaged() || state.savegameLength < 0 || readLength < 1) {
+            return notASession;
         }
         state.candidateOffsets = decodeCandidates(in, readLength);
         state.previousImage = decodeSnapshotAndChecksum(
             in, readLength, magic == kMagic ? snapshotAlignment(readLength) : kPageAlignment);
+        if (in.damaged()) {
+            return notASession;
+        }
         state.currentImage = state.previousImage;
         return session;
-    } catch (const Corrupt&) {
-        return notASession;
     } catch (const std::bad_alloc&) {
         return notASession;
     }

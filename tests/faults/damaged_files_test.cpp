@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "session/session_file.h"
 #include "platform/registry.h"
 #include "platform/registry_export.h"
 #include "search/value_reading.h"
+#include "session/session_file.h"
 #include "settings/registry_settings.h"
 #include "support/hive_folder.h"
 #include "support/run_program.h"
@@ -139,7 +139,7 @@ TEST(DamagedSession, ALengthChangedToTheLargestCostsNoMemory) {
     const pid_t reader = ::fork();
     ASSERT_GE(reader, 0);
     if (reader == 0) {
-        const bool refused = std::holds_alternative<std::string>(readSession(path));
+        const bool refused = std::holds_alternative<SessionFailure>(readSession(path));
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
         constexpr long kMostKibibytes = 1L << 20;

@@ -15,8 +15,8 @@
 
 #include "faults/small_tmpfs.h"
 #include "files/project_file.h"
-#include "session/session_file.h"
 #include "platform/registry.h"
+#include "session/session_file.h"
 #include "settings/registry_settings.h"
 #include "support/temporary_folder.h"
 
@@ -60,15 +60,16 @@ std::optional<std::string> writeHive(const fs::path& folder, bool large) {
 std::optional<std::string> writeSessionFile(const fs::path& folder, bool large) {
     SearchSession session;
     session.state = searchOf(large ? 50000 : 10);
-    return writeSession((folder / "search.session").string(), session);
+    const auto failure = writeSession((folder / "search.session").string(), session);
+    return failure ? std::optional(fileErrorLine(failure->error)) : std::nullopt;
 }
 
 // The free space is taken as plenty, so that the write itself meets the full disk.
 std::optional<std::string> writeProject(const fs::path& folder, bool large) {
-    const ProjectSaveOutcome outcome = saveProjectFile(
-        (folder / "search.tlp").string(), searchOf(large ? 20000 : 10),
-        [](const std::string&) { return std::uint64_t{1} << 40; }, [](WorkStep) {});
-    return outcome.error ? std::optional(fileErrorLine(*outcome.error)) : std::nullopt;
+    const auto failure =
+        saveProjectFile((folder / "search.tlp").string(), searchOf(large ? 20000 : 10),
+                        [](const std::string&) { return std::uint64_t{1} << 40; }, [](WorkStep) {});
+    return failure ? std::optional(fileErrorLine(failure->error)) : std::nullopt;
 }
 
 const Writer kWriters[] = {
@@ -141,9 +142,10 @@ TEST(ProjectOnAFullDisk, IsRefusedBeforeWriting) {
         GTEST_SKIP() << "this machine does not let the test mount a file system";
     }
     disk.fill();
-    const ProjectSaveOutcome outcome = saveProjectFile(disk.file("search.tlp"), searchOf(1000),
-                                                       freeSpaceFor, [](WorkStep) {});
-    EXPECT_EQ(outcome.kind, ProjectSaveOutcome::Kind::NotEnoughSpace);
+    const auto failure =
+        saveProjectFile(disk.file("search.tlp"), searchOf(1000), freeSpaceFor, [](WorkStep) {});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, ProjectSaveFailure::Kind::NotEnoughSpace);
     EXPECT_EQ(disk.names(), std::vector<std::string>{"filler"});
 }
 

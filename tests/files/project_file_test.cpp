@@ -23,6 +23,9 @@ std::uint32_t littleEndianAt(const Bytes& bytes, std::size_t at) {
                                       bytes[at + 3] << 24);
 }
 
+const std::optional<ProjectSaveFailure> kNotEnoughSpace{
+    ProjectSaveFailure{ProjectSaveFailure::Kind::NotEnoughSpace}};
+
 class ProjectFile : public ::testing::Test {
 protected:
     ProjectFile() {
@@ -31,7 +34,7 @@ protected:
         state.previousImage = Snapshot::fromBytes(Bytes{0x20, 0x21, 0x22});
         state.candidateOffsets = CandidateSet::fromPositions({2, 3, 5});
     }
-    ProjectSaveOutcome save(std::uint64_t freeBytes = 1 << 20) {
+    std::optional<ProjectSaveFailure> save(std::uint64_t freeBytes = 1 << 20) {
         return saveProjectFile(
             path, state, [=](const std::string&) { return freeBytes; },
             [this](WorkStep step) { statusTexts.emplace_back(messages::statusText(step)); });
@@ -44,7 +47,7 @@ protected:
 };
 
 TEST_F(ProjectFile, HoldsTheHeaderAndOneRecordPerCandidateInOrder) {
-    ASSERT_EQ(save().kind, ProjectSaveOutcome::Kind::Written);
+    ASSERT_FALSE(save());
     const Bytes written = readAll(path);
     ASSERT_EQ(written.size(), 269u + 3 * 6);
     EXPECT_EQ(std::string(written.begin(), written.begin() + 10),
@@ -72,7 +75,7 @@ TEST_F(ProjectFile, HoldsTheHeaderAndOneRecordPerCandidateInOrder) {
 
 TEST_F(ProjectFile, ALongPathIsCutTo255Bytes) {
     state.savegamePath = "/" + std::string(300, 'p');
-    ASSERT_EQ(save().kind, ProjectSaveOutcome::Kind::Written);
+    ASSERT_FALSE(save());
     const Bytes written = readAll(path);
     EXPECT_EQ(std::string(written.begin() + 10, written.begin() + 265),
               state.savegamePath.substr(0, 255));
@@ -83,10 +86,10 @@ TEST_F(ProjectFile, NeedsSixBytesACandidateAndTheHeader) {
     state.candidateOffsets = CandidateSet::allPositions(10);
     state.currentImage = Snapshot::fromBytes(Bytes(10, 1));
     EXPECT_EQ(projectBytesNeeded(10), 329);
-    EXPECT_EQ(save(328).kind, ProjectSaveOutcome::Kind::NotEnoughSpace);
+    EXPECT_EQ(save(328), kNotEnoughSpace);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(statusTexts.empty());
-    EXPECT_EQ(save(329).kind, ProjectSaveOutcome::Kind::Written);
+    EXPECT_FALSE(save(329));
     EXPECT_EQ(std::filesystem::file_size(path), 329u);
     // In 32 bits the figure would wrap and let a huge list pass the check.
     EXPECT_EQ(projectBytesNeeded(2147483647), 12884902151);
@@ -94,7 +97,7 @@ TEST_F(ProjectFile, NeedsSixBytesACandidateAndTheHeader) {
 
 TEST_F(ProjectFile, TooLittleSpaceLeavesAnOldProjectAlone) {
     const std::string old = folder.write("search.tlp", {1, 2, 3});
-    EXPECT_EQ(save(0).kind, ProjectSaveOutcome::Kind::NotEnoughSpace);
+    EXPECT_EQ(save(0), kNotEnoughSpace);
     EXPECT_EQ(readAll(old), (Bytes{1, 2, 3}));
 }
 
@@ -104,13 +107,13 @@ TEST_F(ProjectFile, AFailedWriteLeavesTheOldProjectAsItWas) {
     state.currentImage = Snapshot::fromBytes(Bytes(5000, 1));
     state.previousImage = state.currentImage;
     state.candidateOffsets = CandidateSet::allPositions(5000);
-    const ProjectSaveOutcome outcome = [&] {
+    const auto failure = [&] {
         const testing::FileSizeLimit limit(4096);
         return save();
     }();
-    EXPECT_EQ(outcome.kind, ProjectSaveOutcome::Kind::WriteFailed);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(outcome.error->number, 61);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, ProjectSaveFailure::Kind::WriteFailed);
+    EXPECT_EQ(failure->error.number, 61);
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
@@ -120,7 +123,7 @@ TEST_F(ProjectFile, AFailedWriteLeavesTheOldProjectAsItWas) {
 TEST_F(ProjectFile, AnEmptyFileAtThePathIsReplaced) {
     folder.write("search.tlp", {});
     EXPECT_FALSE(FileExist(path));
-    ASSERT_EQ(save().kind, ProjectSaveOutcome::Kind::Written);
+    ASSERT_FALSE(save());
     EXPECT_EQ(std::filesystem::file_size(path), 269u + 18);
 }
 

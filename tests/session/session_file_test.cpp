@@ -42,7 +42,7 @@ SearchSession roundTrip(const SearchSession& session, const TemporaryFolder& fol
     const std::string path = folder.file("search.session");
     EXPECT_FALSE(writeSession(path, session));
     auto loaded = readSession(path);
-    EXPECT_TRUE(std::holds_alternative<SearchSession>(loaded)) << std::get<std::string>(loaded);
+    EXPECT_TRUE(std::holds_alternative<SearchSession>(loaded));
     return std::get<SearchSession>(std::move(loaded));
 }
 
@@ -97,7 +97,7 @@ TEST(SessionFile, KeepsALargeReadByteForByte) {
 // Sessions written before large reads moved to huge page boundaries keep loading.
 TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
     auto loaded = readSession(TROVELIGHT_TEST_DATA "/page-aligned.session");
-    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded)) << std::get<std::string>(loaded);
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
     const SearchSession& session = std::get<SearchSession>(loaded);
     const SearchState& state = session.state;
     EXPECT_EQ(state.savegamePath, "/games/slot1.sav");
@@ -114,7 +114,8 @@ TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
 TEST(SessionFile, OnceLockedOnlyTheCandidatesBytesAreKept) {
     const TemporaryFolder folder;
     const std::string path = folder.file("lean.session");
-    SearchSession session = sampleSession(CandidateSet::fromPositions({10, 11, 5000, 99999}), 100000);
+    SearchSession session =
+        sampleSession(CandidateSet::fromPositions({10, 11, 5000, 99999}), 100000);
     ASSERT_FALSE(writeSession(path, session));
     EXPECT_LT(std::filesystem::file_size(path), 200u);
 
@@ -147,13 +148,13 @@ TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto loaded = readSession(folder.write("bad.session", c.content));
-        ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
-        EXPECT_NE(std::get<std::string>(loaded).find("not a Trovelight session"),
-                  std::string::npos);
+        ASSERT_TRUE(std::holds_alternative<SessionFailure>(loaded));
+        EXPECT_EQ(std::get<SessionFailure>(loaded).kind, SessionFailure::Kind::NotASession);
     }
     const auto missing = readSession(folder.file("missing.session"));
-    ASSERT_TRUE(std::holds_alternative<std::string>(missing));
-    EXPECT_NE(std::get<std::string>(missing).find("53 File not found"), std::string::npos);
+    ASSERT_TRUE(std::holds_alternative<SessionFailure>(missing));
+    EXPECT_EQ(std::get<SessionFailure>(missing),
+              (SessionFailure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(ENOENT)}));
 }
 
 // A write that fails half-way (here: the file-size limit, which binds every user) must leave
@@ -170,7 +171,8 @@ TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
     }();
 
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("61 Disk full"), std::string::npos) << *problem;
+    EXPECT_EQ(problem->kind, SessionFailure::Kind::Unwritable);
+    EXPECT_EQ(fileErrorLine(problem->error), "61 Disk full");
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
