@@ -26,13 +26,6 @@ std::int64_t projectBytesNeeded(std::int32_t candidateCount) {
     return std::int64_t{candidateCount} * kProjectRecordBytes + kProjectHeaderBytes;
 }
 
-std::uint64_t freeSpaceFor(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    const auto space = std::filesystem::space(folder.empty() ? "." : folder, error);
-    return error ? 0 : space.available;
-}
-
 std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
                                                   const FreeSpaceQuery& freeSpace,
                                                   const StatusReport& report) {

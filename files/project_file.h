@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/file_errors.h"
+#include "platform/free_space.h"
 #include "search/search_pass.h"
 #include "search/search_state.h"
 
@@ -23,11 +24,6 @@ inline constexpr std::int64_t kProjectHeaderBytes = 269;
 inline constexpr std::int64_t kProjectRecordBytes = 6;
 
 std::int64_t projectBytesNeeded(std::int32_t candidateCount);
-
-// Bytes available to us on the file system that would hold `path`; 0 when that cannot be
-// told.
-using FreeSpaceQuery = std::function<std::uint64_t(const std::string& path)>;
-std::uint64_t freeSpaceFor(const std::string& path);
 
 // Why a project file was not written.
 struct ProjectSaveFailure {

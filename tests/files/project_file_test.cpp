@@ -127,12 +127,6 @@ TEST_F(ProjectFile, AnEmptyFileAtThePathIsReplaced) {
     EXPECT_EQ(std::filesystem::file_size(path), 269u + 18);
 }
 
-TEST(FreeSpace, AsksTheFileSystemOfTheTargetFolder) {
-    const TemporaryFolder folder;
-    EXPECT_GT(freeSpaceFor(folder.file("project.tlp")), 0u);
-    EXPECT_EQ(freeSpaceFor(folder.file("missing/project.tlp")), 0u);
-}
-
 TEST(FileExist, OnlyForAFileWithContent) {
     const TemporaryFolder folder;
     EXPECT_TRUE(FileExist(folder.write("full", {1})));
