@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_reading.h"
 #include "search/large_buffer.h"
 
 namespace trovelight {
@@ -84,18 +85,11 @@ OpenedSavegame::OpenedSavegame(OpenedSavegame&&) noexcept = default;
 OpenedSavegame::~OpenedSavegame() = default;
 
 std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::string& path) {
-    // Non-blocking, so that a named pipe without a writer cannot hang the program.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        return systemFailure(errno);
+    auto opened = openForReading(path);
+    if (const auto* error = std::get_if<FileError>(&opened)) {
+        return SavegameFailure{SavegameFailure::Kind::FileSystem, *error};
     }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return systemFailure(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return systemFailure(EISDIR);
-    }
+    auto& [file, status] = std::get<FileForReading>(opened);
     if (status.st_size > kLargestSavegame) {
         return SavegameFailure{SavegameFailure::Kind::TooLarge};
     }

@@ -20,7 +20,7 @@
 #include "platform/file_errors.h"
 #include "platform/registry_export.h"
 #include "platform/registry_types.h"
-#include "platform/whole_file.h"
+#include "platform/file_reading.h"
 
 namespace trovelight {
 namespace {

@@ -2,13 +2,26 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <variant>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_errors.h"
 
 namespace trovelight {
+
+// A file opened for reading only, and what the system said of it when it was opened.
+struct FileForReading {
+    FileDescriptor file;
+    struct stat status;
+};
+
+// Opens a file for reading; a folder is refused. Opening does not wait: a named pipe without a
+// writer cannot hang the program.
+std::variant<FileForReading, FileError> openForReading(const std::string& path);
 
 struct FileTooLong {};
 

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "platform/whole_file.h"
+#include "platform/file_reading.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-
-#include "platform/file_descriptor.h"
+#include <utility>
 
 namespace trovelight {
 
-std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::string& path,
-                                                                std::size_t limit) {
-    // Non-blocking, so that a named pipe without a writer cannot hang the program.
+std::variant<FileForReading, FileError> openForReading(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         return fileErrorFromErrno(errno);
@@ -27,6 +23,16 @@ std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::strin
     if (S_ISDIR(status.st_mode)) {
         return fileErrorFromErrno(EISDIR);
     }
+    return FileForReading{std::move(file), status};
+}
+
+std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::string& path,
+                                                                std::size_t limit) {
+    auto opened = openForReading(path);
+    if (const auto* error = std::get_if<FileError>(&opened)) {
+        return *error;
+    }
+    const auto& [file, status] = std::get<FileForReading>(opened);
     if (!S_ISREG(status.st_mode)) {
         return std::string();
     }
