@@ -58,10 +58,9 @@ trovelight::SearchSession sessionFrom(FuzzedDataProvider& input) {
     state.savegamePath = input.ConsumeRandomLengthString(300);
     session.valueText = input.ConsumeRandomLengthString(40);
     state.savegameLength = input.ConsumeIntegralInRange<std::int32_t>(0, INT32_MAX);
-    const auto form = input.PickValueInArray({trovelight::CandidateSet::Form::AllPositions,
-                                              trovelight::CandidateSet::Form::Bitmap,
-                                              trovelight::CandidateSet::Form::Sorted,
-                                              trovelight::CandidateSet::Form::AllBut});
+    const auto form = input.PickValueInArray(
+        {trovelight::CandidateSet::Form::AllPositions, trovelight::CandidateSet::Form::Bitmap,
+         trovelight::CandidateSet::Form::Sorted, trovelight::CandidateSet::Form::AllBut});
     const auto length = input.ConsumeIntegralInRange<std::int32_t>(1, 5000);
     std::vector<std::int32_t> positions;
     for (std::int32_t p = 1; p <= length && input.remaining_bytes() > 0;) {
