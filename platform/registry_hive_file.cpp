@@ -18,9 +18,9 @@
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_errors.h"
+#include "platform/file_reading.h"
 #include "platform/registry_export.h"
 #include "platform/registry_types.h"
-#include "platform/file_reading.h"
 
 namespace trovelight {
 namespace {
