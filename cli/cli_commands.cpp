@@ -149,15 +149,11 @@ int runNew(const NewCommand& command, Terminal& terminal) {
     SearchSession session;
     session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
     TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
-    auto read = frontEnd.readSavegame();
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+    if (const auto failure = resetStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
-    const Snapshot& snapshot = std::get<Snapshot>(read);
-    session.state.savegameLength = snapshot.length();
-    startSearch(session.state, snapshot, terminal.progress());
-    terminal.count(session.state.candidateOffsets.count());
-    terminal.say(messages::kReadComplete);
+    session.state.savegameLength = session.state.currentImage.length();
+    frontEnd.tell(SearchNotice::ReadComplete);
     return save(command.session, session, terminal);
 }
 
