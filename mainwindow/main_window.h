@@ -132,7 +132,6 @@ private:
     void restoreScreen(const ScreenBefore& before);
 
     std::variant<Snapshot, SavegameFailure> readWithProgress();
-    StatusReport progress();
     // Ends a command whose read failed: the screen as it was, the normal pointer, the message.
     void failCommand(const SavegameFailure& failure, const ScreenBefore& before,
                      std::optional<BusyPointer>& busy);

@@ -2,67 +2,13 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <utility>
 
-#include "session/search_step.h"
-
 #include "mainwindow/long_work_feedback.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_search_display.h"
 #include "texts/messages.h"
 #include "texts/outcome_texts.h"
 
 namespace trovelight {
-
-// The window's side of a search step: the savegame read with the status bar's progress and
-// the busy pointer, results shown as they come, and what a failed read changed put back.
-class MainWindow::SearchDisplay final : public SearchFrontEnd {
-public:
-    explicit SearchDisplay(MainWindow& window) : m_window(window) {}
-
-    std::variant<Snapshot, SavegameFailure> readSavegame() override {
-        return m_window.readWithProgress();
-    }
-    void showStatus(WorkStep step) override { m_window.showPanel(3, messages::statusText(step)); }
-    void showCount(std::int32_t count) override {
-        m_window.showPanel(2, messages::countText(count));
-    }
-    void showRows(const std::vector<ResultRow>& rows) override { m_window.showRows(rows); }
-    void tell(SearchNotice notice) override {
-        m_window.inform(messages::noticeText(notice), notice == SearchNotice::NoneFound
-                                                          ? MessageIcon::Critical
-                                                          : MessageIcon::Information);
-    }
-    void sizeAndTypeLocked() override {
-        m_before = m_window.screenNow();
-        m_window.lockSizeAndType();
-        m_busy.emplace(m_window.m_ui);
-    }
-    void startingAfresh() override {
-        m_busy.emplace(m_window.m_ui);
-        m_before = m_window.screenNow();
-        m_rowsBefore = m_window.rowsShown();
-        m_window.lstAddress->clear();
-        m_window.enableSearchControls();
-    }
-    void workDone() override { m_busy.reset(); }
-    void comparing(const std::function<void(const ProgressReport&)>& pass) override {
-        LongWorkFeedback feedback(m_window, *m_window.StatusBar);
-        pass(feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
-    }
-
-    // Ends a step whose read failed: the list and the screen as they were before the read,
-    // the normal pointer, the message.
-    void fail(const SavegameFailure& failure) {
-        if (m_rowsBefore) {
-            m_window.showRows(*m_rowsBefore);
-        }
-        m_window.failCommand(failure, *m_before, m_busy);
-    }
-
-private:
-    MainWindow& m_window;
-    std::optional<ScreenBefore> m_before;
-    std::optional<std::vector<ResultRow>> m_rowsBefore;
-    std::optional<BusyPointer> m_busy;
-};
 
 void MainWindow::cmdSearch_Click() {
     txtValue_LostFocus();
@@ -92,10 +38,6 @@ std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {
     LongWorkFeedback feedback(*this, *StatusBar);
     return readSavegame(m_state.savegamePath,
                         feedback.reportFor(QString::fromUtf8(messages::kStatusReadingFile)));
-}
-
-StatusReport MainWindow::progress() {
-    return [this](WorkStep step) { showPanel(3, messages::statusText(step)); };
 }
 
 void MainWindow::failCommand(const SavegameFailure& failure, const ScreenBefore& before,

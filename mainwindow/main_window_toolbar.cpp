@@ -7,6 +7,7 @@
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_search_display.h"
 #include "texts/messages.h"
 
 namespace trovelight {
@@ -73,7 +74,7 @@ void MainWindow::savegameCommand() {
         return;
     }
 
-    const ScreenBefore before = screenNow();
+    ScreenBefore before = screenNow();
     const std::string pathBefore = m_state.savegamePath;
     const std::int32_t lengthBefore = m_state.savegameLength;
     showPanel(1, picked->shortName);
@@ -83,19 +84,13 @@ void MainWindow::savegameCommand() {
         return;
     }
 
-    enableSearchControls();
-    std::optional<BusyPointer> busy(std::in_place, m_ui);
-    repaint();
-    auto read = readWithProgress();
-    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+    SearchDisplay display(*this, std::move(before));
+    if (const auto failure = resetStep(m_session, display)) {
         m_state.savegamePath = pathBefore;
         m_state.savegameLength = lengthBefore;
-        failCommand(*failure, before, busy);
+        display.fail(*failure);
         return;
     }
-    startSearch(m_state, std::get<Snapshot>(std::move(read)), progress());
-    showPanel(2, messages::countText(m_state.candidateOffsets.count()));
-    busy.reset();
     inform(messages::kReadComplete);
 }
 
