@@ -51,41 +51,15 @@ MainWindow::MainWindow(SearchSession& session, modRegistry& settings, const Scre
     connectHandlers();
 }
 
-std::array<MainWindow::OptionCode, 14> MainWindow::optionCodes() const {
-    return {{
-        {opt1Byte, &SearchState::dataSize, DataSize::kOneByte, &MainWindow::opt1Byte_Click},
-        {opt2Bytes, &SearchState::dataSize, DataSize::kTwoBytes, &MainWindow::opt2Bytes_Click},
-        {opt3Bytes, &SearchState::dataSize, DataSize::kThreeBytes, &MainWindow::opt3Bytes_Click},
-        {opt4Bytes, &SearchState::dataSize, DataSize::kFourBytes, &MainWindow::opt4Bytes_Click},
-        {optLessThan, &SearchState::comparisonType, ComparisonType::kLessThan,
-         &MainWindow::optLessThan_Click},
-        {optGreaterThan, &SearchState::comparisonType, ComparisonType::kGreaterThan,
-         &MainWindow::optGreaterThan_Click},
-        {optLessOrEqual, &SearchState::comparisonType, ComparisonType::kLessOrEqual,
-         &MainWindow::optLessOrEqual_Click},
-        {optGreaterOrEqual, &SearchState::comparisonType, ComparisonType::kGreaterOrEqual,
-         &MainWindow::optGreaterOrEqual_Click},
-        {optEqual, &SearchState::comparisonType, ComparisonType::kEqual,
-         &MainWindow::optEqual_Click},
-        {optNotEqual, &SearchState::comparisonType, ComparisonType::kNotEqual,
-         &MainWindow::optNotEqual_Click},
-        {optPreviousValue, &SearchState::compareTo, CompareTo::kPreviousValue,
-         &MainWindow::optPreviousValue_Click},
-        {optEnteredValue, &SearchState::compareTo, CompareTo::kEnteredValue,
-         &MainWindow::optEnteredValue_Click},
-        {optUnsigned, &SearchState::dataType, DataType::kUnsigned, &MainWindow::optUnsigned_Click},
-        {optSigned, &SearchState::dataType, DataType::kSigned, &MainWindow::optSigned_Click},
-    }};
-}
-
 void MainWindow::connectHandlers() {
     // A button's click action runs whenever it becomes selected, by the user or by the program.
-    for (const OptionCode& option : optionCodes()) {
-        connect(option.button, &QRadioButton::toggled, this, [this, click = option.click](bool on) {
-            if (on) {
-                (this->*click)();
-            }
-        });
+    for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
+        connect(optionButtons.at(i), &QRadioButton::toggled, this,
+                [this, &option = kOptionButtons.at(i)](bool on) {
+                    if (on) {
+                        optionClicked(option);
+                    }
+                });
     }
     connect(cmdSearch, &QToolButton::clicked, this, &MainWindow::cmdSearch_Click);
     connect(cmdReset, &QToolButton::clicked, this, &MainWindow::cmdReset_Click);
@@ -96,14 +70,15 @@ void MainWindow::connectHandlers() {
 // Selects the buttons that show the settings, running their click actions even for a button
 // that is already selected by design. A code without a button selects nothing.
 void MainWindow::selectStoredOptions() {
-    for (const OptionCode& option : optionCodes()) {
+    for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
+        const OptionButtonDesign& option = kOptionButtons.at(i);
         if (m_state.*option.field != option.code) {
             continue;
         }
-        if (option.button->isChecked()) {
-            (this->*option.click)();
+        if (optionButtons.at(i)->isChecked()) {
+            optionClicked(option);
         } else {
-            option.button->setChecked(true);
+            optionButtons.at(i)->setChecked(true);
         }
     }
 }
@@ -151,65 +126,18 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void MainWindow::optionClicked(const OptionButton* button) {
-    for (const OptionCode& option : optionCodes()) {
-        if (option.button == button) {
-            m_state.*option.field = option.code;
-        }
+void MainWindow::optionClicked(const OptionButtonDesign& option) {
+    m_state.*option.field = option.code;
+    // Only an entered value needs the box; the shape stands in for it otherwise.
+    if (option.click == OptionClick::optPreviousValue_Click) {
+        txtValue->setEnabled(false);
+        txtValue->hide();
+        shpValue->show();
+    } else if (option.click == OptionClick::optEnteredValue_Click) {
+        txtValue->setEnabled(true);
+        shpValue->hide();
+        txtValue->show();
     }
-    txtValue_LostFocus();
-}
-
-void MainWindow::opt1Byte_Click() {
-    optionClicked(opt1Byte);
-}
-void MainWindow::opt2Bytes_Click() {
-    optionClicked(opt2Bytes);
-}
-void MainWindow::opt3Bytes_Click() {
-    optionClicked(opt3Bytes);
-}
-void MainWindow::opt4Bytes_Click() {
-    optionClicked(opt4Bytes);
-}
-void MainWindow::optLessThan_Click() {
-    optionClicked(optLessThan);
-}
-void MainWindow::optGreaterThan_Click() {
-    optionClicked(optGreaterThan);
-}
-void MainWindow::optLessOrEqual_Click() {
-    optionClicked(optLessOrEqual);
-}
-void MainWindow::optGreaterOrEqual_Click() {
-    optionClicked(optGreaterOrEqual);
-}
-void MainWindow::optEqual_Click() {
-    optionClicked(optEqual);
-}
-void MainWindow::optNotEqual_Click() {
-    optionClicked(optNotEqual);
-}
-void MainWindow::optUnsigned_Click() {
-    optionClicked(optUnsigned);
-}
-void MainWindow::optSigned_Click() {
-    optionClicked(optSigned);
-}
-
-void MainWindow::optPreviousValue_Click() {
-    m_state.compareTo = CompareTo::kPreviousValue;
-    txtValue->setEnabled(false);
-    txtValue->hide();
-    shpValue->show();
-    txtValue_LostFocus();
-}
-
-void MainWindow::optEnteredValue_Click() {
-    m_state.compareTo = CompareTo::kEnteredValue;
-    txtValue->setEnabled(true);
-    shpValue->hide();
-    txtValue->show();
     txtValue_LostFocus();
 }
 
@@ -233,10 +161,7 @@ void MainWindow::txtValue_LostFocus() {
 }
 
 std::vector<QWidget*> MainWindow::searchControls() const {
-    std::vector<QWidget*> controls;
-    for (const OptionCode& option : optionCodes()) {
-        controls.push_back(option.button);
-    }
+    std::vector<QWidget*> controls(optionButtons.begin(), optionButtons.end());
     controls.insert(controls.end(), {txtValue, cmdSearch, cmdReset});
     return controls;
 }
@@ -249,12 +174,15 @@ void MainWindow::enableSearchControls() {
 
 // Size and signedness stay as chosen until the search starts afresh.
 void MainWindow::lockSizeAndType() {
-    for (const OptionCode& option : optionCodes()) {
-        if (option.field == &SearchState::dataSize && option.code != m_state.dataSize) {
-            option.button->setEnabled(false);
+    const std::int16_t otherType =
+        m_state.dataType == DataType::kUnsigned ? DataType::kSigned : DataType::kUnsigned;
+    for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
+        const OptionButtonDesign& option = kOptionButtons.at(i);
+        if ((option.field == &SearchState::dataSize && option.code != m_state.dataSize) ||
+            (option.field == &SearchState::dataType && option.code == otherType)) {
+            optionButtons.at(i)->setEnabled(false);
         }
     }
-    (m_state.dataType == DataType::kUnsigned ? optSigned : optUnsigned)->setEnabled(false);
 }
 
 MainWindow::ScreenBefore MainWindow::screenNow() const {

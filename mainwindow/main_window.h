@@ -17,6 +17,7 @@
 
 #include "dialogs/placed_dialog.h"
 #include "files/savegame_reader.h"
+#include "mainwindow/main_window_options.h"
 #include "mainwindow/status_panels.h"
 #include "platform/qt_option_button.h"
 #include "platform/screen_metrics.h"
@@ -34,7 +35,7 @@ class OptionsDialog;
 
 // frmMain: the toolbar, the result list, the search options, the value box, Search and Reset.
 // Controls keep the names the program's documentation gives them, as members and as object
-// names.
+// names; the option buttons, described in kOptionButtons, keep theirs as object names.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -85,32 +86,9 @@ private:
     OptionsDialog& frmOptions();
     AboutDialog& frmAbout();
 
-    void opt1Byte_Click();
-    void opt2Bytes_Click();
-    void opt3Bytes_Click();
-    void opt4Bytes_Click();
-    void optLessThan_Click();
-    void optGreaterThan_Click();
-    void optLessOrEqual_Click();
-    void optGreaterOrEqual_Click();
-    void optEqual_Click();
-    void optNotEqual_Click();
-    void optPreviousValue_Click();
-    void optEnteredValue_Click();
-    void optUnsigned_Click();
-    void optSigned_Click();
     void lstAddress_Click();
-
-    // What each option button stands for: the field it sets and its code there.
-    struct OptionCode {
-        OptionButton* button;
-        std::int16_t SearchState::*field;
-        std::int16_t code;
-        void (MainWindow::*click)();
-    };
-    std::array<OptionCode, 14> optionCodes() const;
-    // Stores the button's code in its field, then checks the value against it.
-    void optionClicked(const OptionButton* button);
+    // Runs the click action that the button's row of kOptionButtons names.
+    void optionClicked(const OptionButtonDesign& option);
 
     // Decides a typed character: 0 drops it, another code is inserted in its place.
     void txtValue_KeyPress(char16_t& key);
@@ -154,23 +132,11 @@ private:
     QGroupBox* frmAddresses = nullptr;
     QTreeWidget* lstAddress = nullptr;
     QGroupBox* frmDataSize = nullptr;
-    OptionButton* opt1Byte = nullptr;
-    OptionButton* opt2Bytes = nullptr;
-    OptionButton* opt3Bytes = nullptr;
-    OptionButton* opt4Bytes = nullptr;
     QGroupBox* frmComparisonType = nullptr;
-    OptionButton* optLessThan = nullptr;
-    OptionButton* optGreaterThan = nullptr;
-    OptionButton* optLessOrEqual = nullptr;
-    OptionButton* optGreaterOrEqual = nullptr;
-    OptionButton* optEqual = nullptr;
-    OptionButton* optNotEqual = nullptr;
     QGroupBox* frmCompareTo = nullptr;
-    OptionButton* optPreviousValue = nullptr;
-    OptionButton* optEnteredValue = nullptr;
     QGroupBox* frmDataType = nullptr;
-    OptionButton* optUnsigned = nullptr;
-    OptionButton* optSigned = nullptr;
+    // The buttons of kOptionButtons, in its order.
+    std::array<OptionButton*, kOptionButtons.size()> optionButtons{};
     QGroupBox* frmValue = nullptr;
     QLineEdit* txtValue = nullptr;
     QFrame* shpValue = nullptr;

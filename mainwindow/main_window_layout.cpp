@@ -42,11 +42,13 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, cons
     return box;
 }
 
-OptionButton* option(QGroupBox* parent, const char* name, const QString& caption,
-                     const QRect& geometry) {
-    auto* button = place(new OptionButton(caption, parent), name, geometry);
+// Until start-up selects the stored options, the button is selected as designed.
+OptionButton* option(QGroupBox* parent, const OptionButtonDesign& design) {
+    auto* button = place(new OptionButton(QString::fromLatin1(design.caption), parent), design.name,
+                         twipsRect(design.left, design.top, design.width, design.height));
     button->setFont(arialBold());
     button->setEnabled(false);
+    button->setChecked(design.selectedByDesign);
     return button;
 }
 
@@ -93,52 +95,29 @@ void MainWindow::buildLayout() {
     lstAddress->setUniformRowHeights(true);
     lstAddress->setAllColumnsShowFocus(true);
 
+    // Each frame's buttons are made right after it, as designed.
+    const auto placeOptionButtons = [this](OptionFrame frame, QGroupBox* parent) {
+        for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
+            if (kOptionButtons.at(i).frame == frame) {
+                optionButtons.at(i) = option(parent, kOptionButtons.at(i));
+            }
+        }
+    };
     frmDataSize = frame(this, "frmDataSize", QStringLiteral("Data Size:"),
                         twipsRect(90, 4140, 1095, 2085), frameFont);
-    opt1Byte =
-        option(frmDataSize, "opt1Byte", QStringLiteral("1 Byte"), twipsRect(90, 360, 915, 195));
-    opt2Bytes =
-        option(frmDataSize, "opt2Bytes", QStringLiteral("2 Bytes"), twipsRect(90, 810, 915, 210));
-    opt3Bytes =
-        option(frmDataSize, "opt3Bytes", QStringLiteral("3 Bytes"), twipsRect(90, 1275, 915, 210));
-    opt4Bytes =
-        option(frmDataSize, "opt4Bytes", QStringLiteral("4 Bytes"), twipsRect(90, 1710, 915, 195));
+    placeOptionButtons(OptionFrame::frmDataSize, frmDataSize);
 
     frmComparisonType = frame(this, "frmComparisonType", QStringLiteral("Comparison Type:"),
                               twipsRect(1260, 4140, 2175, 2085), frameFont);
-    optLessThan = option(frmComparisonType, "optLessThan", QStringLiteral("< (Less than)"),
-                         twipsRect(90, 360, 1995, 195));
-    optGreaterThan = option(frmComparisonType, "optGreaterThan", QStringLiteral("> (Greater than)"),
-                            twipsRect(90, 630, 1995, 195));
-    optLessOrEqual = option(frmComparisonType, "optLessOrEqual",
-                            QStringLiteral("<= (Less or equal)"), twipsRect(90, 900, 1995, 195));
-    optGreaterOrEqual =
-        option(frmComparisonType, "optGreaterOrEqual", QStringLiteral(">= (Greater or equal)"),
-               twipsRect(90, 1170, 1995, 195));
-    optEqual = option(frmComparisonType, "optEqual", QStringLiteral("= (Equal)"),
-                      twipsRect(90, 1440, 1995, 195));
-    optNotEqual = option(frmComparisonType, "optNotEqual", QStringLiteral("!= (Not Equal)"),
-                         twipsRect(90, 1710, 1995, 195));
+    placeOptionButtons(OptionFrame::frmComparisonType, frmComparisonType);
 
     frmCompareTo = frame(this, "frmCompareTo", QStringLiteral("Compare To:"),
                          twipsRect(3510, 4140, 1725, 1005), frameFont);
-    optPreviousValue = option(frmCompareTo, "optPreviousValue", QStringLiteral("Previous value"),
-                              twipsRect(90, 360, 1545, 195));
-    optEnteredValue = option(frmCompareTo, "optEnteredValue", QStringLiteral("Entered value"),
-                             twipsRect(90, 630, 1545, 195));
+    placeOptionButtons(OptionFrame::frmCompareTo, frmCompareTo);
 
     frmDataType = frame(this, "frmDataType", QStringLiteral("Date Type:"),
                         twipsRect(3510, 5220, 1725, 1005), frameFont);
-    optUnsigned = option(frmDataType, "optUnsigned", QStringLiteral("Unsigned (>=0)"),
-                         twipsRect(90, 360, 1545, 195));
-    optSigned = option(frmDataType, "optSigned", QStringLiteral("Signed (+ or -)"),
-                       twipsRect(90, 630, 1545, 195));
-
-    // The designed selections, until start-up selects the stored ones.
-    opt1Byte->setChecked(true);
-    optEqual->setChecked(true);
-    optEnteredValue->setChecked(true);
-    optUnsigned->setChecked(true);
+    placeOptionButtons(OptionFrame::frmDataType, frmDataType);
 
     frmValue = frame(this, "frmValue", QStringLiteral("Enter a value:"),
                      twipsRect(90, 6300, 2895, 645), arialBold());
@@ -209,12 +188,9 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::arrangeTabOrder() {
-    const std::array<QWidget*, 18> order{
-        lstAddress,  opt1Byte,         opt2Bytes,       opt3Bytes,         opt4Bytes,
-        optLessThan, optGreaterThan,   optLessOrEqual,  optGreaterOrEqual, optEqual,
-        optNotEqual, optPreviousValue, optEnteredValue, optUnsigned,       optSigned,
-        cmdSearch,   cmdReset,         txtValue,
-    };
+    std::vector<QWidget*> order{lstAddress};
+    order.insert(order.end(), optionButtons.begin(), optionButtons.end());
+    order.insert(order.end(), {cmdSearch, cmdReset, txtValue});
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }

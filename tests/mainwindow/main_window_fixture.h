@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_options.h"
 #include "platform/registry.h"
 #include "search/search_state.h"
 #include "session/search_session.h"
@@ -83,12 +84,17 @@ private:
 };
 
 // The names of the fourteen option buttons, the value box and the two command buttons.
-inline constexpr std::array<const char*, 17> kSearchControls{
-    "opt1Byte",         "opt2Bytes",       "opt3Bytes",         "opt4Bytes", "optLessThan",
-    "optGreaterThan",   "optLessOrEqual",  "optGreaterOrEqual", "optEqual",  "optNotEqual",
-    "optPreviousValue", "optEnteredValue", "optUnsigned",       "optSigned", "txtValue",
-    "cmdSearch",        "cmdReset",
-};
+inline constexpr auto kSearchControls = [] {
+    std::array<const char*, kOptionButtons.size() + 3> names{};
+    std::size_t next = 0;
+    for (const OptionButtonDesign& option : kOptionButtons) {
+        names.at(next++) = option.name;
+    }
+    for (const char* name : {"txtValue", "cmdSearch", "cmdReset"}) {
+        names.at(next++) = name;
+    }
+    return names;
+}();
 
 // `length` bytes that count up, wrapping at 256.
 std::vector<std::uint8_t> countingBytes(std::size_t length);
