@@ -697,24 +697,24 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
     constexpr std::int64_t kBelowAll = -(std::int64_t{1} << 41);
     constexpr std::int64_t kAboveAll = std::int64_t{1} << 41;
     if (std::isnan(entered)) {
-        return {1, 0, comparisonType == 5};
+        return {1, 0, comparisonType == ComparisonType::kNotEqual};
     }
     const double r = std::clamp(entered, -kClamp, kClamp);
     const auto floorR = static_cast<std::int64_t>(std::floor(r));
     const auto ceilR = static_cast<std::int64_t>(std::ceil(r));
     const bool whole = floorR == ceilR;
     switch (comparisonType) {
-        case 0:
+        case ComparisonType::kLessThan:
             return {kBelowAll, ceilR - 1, false};
-        case 1:
+        case ComparisonType::kGreaterThan:
             return {floorR + 1, kAboveAll, false};
-        case 2:
+        case ComparisonType::kLessOrEqual:
             return {kBelowAll, floorR, false};
-        case 3:
+        case ComparisonType::kGreaterOrEqual:
             return {ceilR, kAboveAll, false};
-        case 4:
+        case ComparisonType::kEqual:
             return whole ? KeptValues{floorR, floorR, false} : KeptValues{};
-        case 5:
+        case ComparisonType::kNotEqual:
             return whole ? KeptValues{floorR, floorR, true} : KeptValues{1, 0, true};
         default:
             return {};
@@ -725,7 +725,7 @@ template <int Width, bool Signed>
 CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
     auto narrow = [&](const auto& rule) { return narrowWith(std::move(candidates), in, rule); };
-    if (criteria.compareTo == 1) {
+    if (criteria.compareTo == CompareTo::kEnteredValue) {
         const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
         const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;
         const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
@@ -749,17 +749,17 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
                                                                         values.outside});
     }
     switch (criteria.comparisonType) {
-        case 0:
+        case ComparisonType::kLessThan:
             return narrow(PreviousRule<Width, Signed, Comparison::Less>{});
-        case 1:
+        case ComparisonType::kGreaterThan:
             return narrow(PreviousRule<Width, Signed, Comparison::Greater>{});
-        case 2:
+        case ComparisonType::kLessOrEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::LessOrEqual>{});
-        case 3:
+        case ComparisonType::kGreaterOrEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::GreaterOrEqual>{});
-        case 4:
+        case ComparisonType::kEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::Equal>{});
-        case 5:
+        case ComparisonType::kNotEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::NotEqual>{});
         default:
             return {};
@@ -769,36 +769,37 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
 template <bool Signed>
 CandidateSet narrowBySign(CandidateSet candidates, const PassInputs& in) {
     switch (in.criteria.dataSize) {
-        case 2:
+        case DataSize::kTwoBytes:
             return narrowBySize<2, Signed>(std::move(candidates), in);
-        case 3:
+        case DataSize::kThreeBytes:
             return narrowBySize<3, Signed>(std::move(candidates), in);
-        case 4:
+        case DataSize::kFourBytes:
             return narrowBySize<4, Signed>(std::move(candidates), in);
-        default:
+        default:  // DataSize::kOneByte: narrowWithin turns the unknown sizes away
             return narrowBySize<1, Signed>(std::move(candidates), in);
     }
 }
 
 // Any size other than 1 to 4 reads every value as 0: one comparison of 0 decides for all.
 bool zeroIsKept(const PassCriteria& criteria) {
-    if (criteria.compareTo == 1) {
+    if (criteria.compareTo == CompareTo::kEnteredValue) {
         const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
         return (values.lowest <= 0 && 0 <= values.highest) != values.outside;
     }
-    return criteria.comparisonType == 2 || criteria.comparisonType == 3 ||
-           criteria.comparisonType == 4;
+    return criteria.comparisonType == ComparisonType::kLessOrEqual ||
+           criteria.comparisonType == ComparisonType::kGreaterOrEqual ||
+           criteria.comparisonType == ComparisonType::kEqual;
 }
 
 // The candidates up to the limit (no further than either read reaches) that pass.
 CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    if (criteria.dataSize < 1 || criteria.dataSize > 4) {
+    if (!DataSize::isKnown(criteria.dataSize)) {
         return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
                                     : CandidateSet();
     }
-    return criteria.dataType == 1 ? narrowBySign<true>(std::move(candidates), in)
-                                  : narrowBySign<false>(std::move(candidates), in);
+    return criteria.dataType == DataType::kSigned ? narrowBySign<true>(std::move(candidates), in)
+                                                  : narrowBySign<false>(std::move(candidates), in);
 }
 
 }  // namespace
