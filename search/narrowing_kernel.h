@@ -21,7 +21,7 @@
 
 #include "search/bit_positions.h"
 #include "search/narrowing.h"
-#include "search/narrowing_kernels.h"
+#include "search/narrowing_by_instruction_set.h"
 
 namespace trovelight {
 namespace {
