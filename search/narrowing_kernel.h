@@ -56,7 +56,7 @@ inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
 // The blocks of both reads, 64 positions each, compared by one rule. It holds its own copy of
 // the rule: the compiler may then keep the rule in registers, where a rule seen through a
 // reference would be read again after every word the pass writes.
-template <typename Rule>
+template <PassRule Rule>
 class BlockComparer {
 public:
     using Masks = typename Rule::Masks;
@@ -172,7 +172,7 @@ inline std::int64_t clearExcluded(std::span<std::uint64_t> words, std::size_t fr
 // do, those that fail when few do. While the list stays the smaller form it grows stretch by
 // stretch; once a bitmap is smaller the pass writes its words straight into one. A pass that
 // keeps few positions, or drops few, so never builds a bitmap of the whole file, nor scans one.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
                                 std::span<const std::int32_t> excluded = {}) {
     const BlockComparer<Rule> blocks(in, rule);
@@ -241,7 +241,7 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
 
 // A later pass over a bitmap, narrowed in place. Blocks with many candidates are compared
 // whole; where only a few remain, each is compared on its own.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowBitmap(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     const BlockComparer<Rule> blocks(in, rule);
     const std::uint8_t* now = in.current.data();
@@ -281,7 +281,7 @@ CandidateSet narrowBitmap(CandidateSet candidates, const PassInputs& in, const R
     return CandidateSet::fromBitmap(std::move(words), in.limit, count);
 }
 // A later pass over a sorted array: each candidate is compared on its own.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowSorted(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     const std::uint8_t* now = in.current.data();
     const std::uint8_t* before = in.previous.data();
@@ -299,7 +299,7 @@ CandidateSet narrowSorted(CandidateSet candidates, const PassInputs& in, const R
     return CandidateSet::fromPositions(std::move(positions));
 }
 
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     switch (candidates.form()) {
         case CandidateSet::Form::AllPositions:
@@ -360,7 +360,9 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
 template <int Width, bool Signed>
 CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    auto narrow = [&](const auto& rule) { return narrowWith(std::move(candidates), in, rule); };
+    auto narrow = [&](const PassRule auto& rule) {
+        return narrowWith(std::move(candidates), in, rule);
+    };
     if (criteria.compareTo == CompareTo::kEnteredValue) {
         const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
         const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
@@ -85,6 +86,22 @@ std::uint64_t valuesBelow(const Masks& here, const Masks& next) {
 }
 
 // ---- The rules ----
+
+// What the loops over blocks ask of a rule: whether the value at one position passes (keeps);
+// the masks of a block of 64 positions (masks); and from the masks of a block and of the block
+// after it, into which a value may reach, the word of the block's positions that pass (kept).
+// kFetchesCurrent and kFetchesPrevious tell which reads the loops fetch ahead for it. The loops
+// hold their own copy of the rule.
+template <typename Rule>
+concept PassRule = requires(const Rule& rule, const std::uint8_t* bytes,
+                            const typename Rule::Masks& masks) {
+    requires std::copy_constructible<Rule>;
+    { rule.keeps(bytes, bytes) } -> std::same_as<bool>;
+    { rule.masks(bytes, bytes) } -> std::same_as<typename Rule::Masks>;
+    { rule.kept(masks, masks) } -> std::same_as<std::uint64_t>;
+    typename std::bool_constant<Rule::kFetchesCurrent>;
+    typename std::bool_constant<Rule::kFetchesPrevious>;
+};
 
 enum class Comparison { Less, Greater, LessOrEqual, GreaterOrEqual, Equal, NotEqual };
 
