@@ -106,7 +106,7 @@ concept PassRule = requires(const Rule& rule, const std::uint8_t* bytes,
 enum class Comparison { Less, Greater, LessOrEqual, GreaterOrEqual, Equal, NotEqual };
 
 template <Comparison Op>
-constexpr bool kOrders = Op != Comparison::Equal&& Op != Comparison::NotEqual;
+constexpr bool kOrders = (Op != Comparison::Equal) && (Op != Comparison::NotEqual);
 
 template <Comparison Op, typename Value>
 inline bool compare(Value current, Value reference) {
@@ -163,8 +163,8 @@ struct PreviousRule {
             if constexpr (Width > 1) {
                 masks.below = byteMask<ByteTest::Below>(now, before);
             }
-            masks.belowTop =
-                byteMask < Signed ? ByteTest::BelowSigned : ByteTest::Below > (now, before);
+            constexpr ByteTest kTopByteTest = Signed ? ByteTest::BelowSigned : ByteTest::Below;
+            masks.belowTop = byteMask<kTopByteTest>(now, before);
         }
         return masks;
     }
