@@ -70,9 +70,11 @@ void memcmpBaseline(benchmark::State& state) {
 // Arguments: data size, data type, comparison type, compare-to.
 void firstPass(benchmark::State& state) {
     const Reads& r = reads();
-    const PassCriteria criteria{
-        static_cast<std::int16_t>(state.range(0)), static_cast<std::int16_t>(state.range(1)),
-        static_cast<std::int16_t>(state.range(2)), static_cast<std::int16_t>(state.range(3)), 77};
+    const PassCriteria criteria{.dataSize = static_cast<std::int16_t>(state.range(0)),
+                                .dataType = static_cast<std::int16_t>(state.range(1)),
+                                .comparisonType = static_cast<std::int16_t>(state.range(2)),
+                                .compareTo = static_cast<std::int16_t>(state.range(3)),
+                                .enteredValue = 77};
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             narrowCandidates(CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
@@ -90,7 +92,8 @@ void laterPass(benchmark::State& state) {
                                                               << ((position - 1) % 64);
     }
     const CandidateSet candidates = CandidateSet::fromBitmap(std::move(words), kReadLength);
-    const PassCriteria criteria{2, 0, 4, 0, 0};
+    const PassCriteria criteria{.dataSize = DataSize::kTwoBytes,
+                                .comparisonType = ComparisonType::kEqual};
     for (auto _ : state) {
         state.PauseTiming();
         CandidateSet copy = candidates;
@@ -105,7 +108,7 @@ void resultRows(benchmark::State& state) {
     SearchState search;
     search.currentImage = r.after;
     search.previousImage = r.before;
-    search.dataSize = 4;
+    search.dataSize = DataSize::kFourBytes;
     PositionList positions;
     for (std::int32_t i = 0; i < kMostRowsListed; ++i) {
         positions.push_back(1 + i * 4099);
@@ -128,7 +131,11 @@ BENCHMARK(memcmpBaseline)
 BENCHMARK(firstPass)
     ->Name("first pass")
     ->ArgNames({"size", "signed", "op", "entered"})
-    ->ArgsProduct({{1, 2, 3, 4}, {0, 1}, {4, 5}, {0, 1}})
+    ->ArgsProduct({{DataSize::kOneByte, DataSize::kTwoBytes, DataSize::kThreeBytes,
+                    DataSize::kFourBytes},
+                   {DataType::kUnsigned, DataType::kSigned},
+                   {ComparisonType::kEqual, ComparisonType::kNotEqual},
+                   {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly()
     ->Unit(benchmark::kMillisecond);

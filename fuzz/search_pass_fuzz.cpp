@@ -15,6 +15,10 @@
 
 namespace {
 
+namespace CompareTo = trovelight::CompareTo;
+namespace ComparisonType = trovelight::ComparisonType;
+namespace DataSize = trovelight::DataSize;
+namespace DataType = trovelight::DataType;
 using trovelight::CandidateSet;
 using trovelight::PassCriteria;
 using trovelight::Snapshot;
@@ -66,13 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     PassCriteria criteria;
     // Search runs a pass only when comparing with the previous read or an entered number.
-    criteria.compareTo = input.ConsumeIntegralInRange<std::int16_t>(0, 1);
-    criteria.dataSize = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int16_t>(1, 4)
-                                            : input.ConsumeIntegral<std::int16_t>();
-    criteria.dataType = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int16_t>(0, 1)
-                                            : input.ConsumeIntegral<std::int16_t>();
-    criteria.comparisonType = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int16_t>(0, 5)
-                                                  : input.ConsumeIntegral<std::int16_t>();
+    criteria.compareTo =
+        input.ConsumeIntegralInRange(CompareTo::kPreviousValue, CompareTo::kEnteredValue);
+    criteria.dataSize = input.ConsumeBool()
+                            ? input.ConsumeIntegralInRange(DataSize::kOneByte, DataSize::kFourBytes)
+                            : input.ConsumeIntegral<std::int16_t>();
+    criteria.dataType = input.ConsumeBool()
+                            ? input.ConsumeIntegralInRange(DataType::kUnsigned, DataType::kSigned)
+                            : input.ConsumeIntegral<std::int16_t>();
+    criteria.comparisonType =
+        input.ConsumeBool()
+            ? input.ConsumeIntegralInRange(ComparisonType::kLessThan, ComparisonType::kNotEqual)
+            : input.ConsumeIntegral<std::int16_t>();
     criteria.enteredValue = enteredNumber(input);
 
     const auto previousLength = input.ConsumeIntegralInRange<std::int32_t>(1, 9000);

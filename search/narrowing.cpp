@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "search/narrowing_kernels.h"
+#include "search/narrowing_by_instruction_set.h"
 
 namespace trovelight {
 

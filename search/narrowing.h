@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "search/candidate_set.h"
+#include "search/setting_codes.h"
 #include "search/snapshot.h"
 
 namespace trovelight {
@@ -13,10 +14,10 @@ namespace trovelight {
 // What one pass compares: the codes of the search settings, and the entered number converted
 // once for the whole pass.
 struct PassCriteria {
-    std::int16_t dataSize = 1;
-    std::int16_t dataType = 0;
-    std::int16_t comparisonType = 4;
-    std::int16_t compareTo = 0;
+    std::int16_t dataSize = DataSize::kOneByte;
+    std::int16_t dataType = DataType::kUnsigned;
+    std::int16_t comparisonType = ComparisonType::kEqual;
+    std::int16_t compareTo = CompareTo::kPreviousValue;
     double enteredValue = 0;
 };
 

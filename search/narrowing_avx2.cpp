@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
+#include "search/narrowing_by_instruction_set.h"
+
 #include "search/narrowing_kernel.h"
 
 namespace trovelight {

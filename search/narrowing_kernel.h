@@ -11,386 +11,20 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
-
-#if defined(__AVX2__) || defined(__AVX512BW__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "search/bit_positions.h"
 #include "search/narrowing.h"
-#include "search/narrowing_kernels.h"
+#include "search/narrowing_by_instruction_set.h"
+#include "search/pass_rules.h"
 
 namespace trovelight {
 namespace {
 
 // A first pass compares every position of the file, so it must stream both reads at the speed
 // of memory. It works on blocks of 64 positions: vector compares of the bytes give one bit per
-// byte (equal, below), and a value of several bytes is compared like a word in a dictionary,
-// most significant byte first, by shifting and combining those bit masks. Where few
-// candidates remain, each is compared on its own instead.
-
-constexpr int kWordBits = CandidateSet::kWordBits;
-constexpr std::uint64_t kAll = ~std::uint64_t{0};
-
-// ---- One value at a time ----
-
-template <int Width>
-using Lane = std::conditional_t<Width == 1, std::uint8_t,
-                                std::conditional_t<Width == 2, std::uint16_t, std::uint32_t>>;
-
-// The value's bit pattern with its top bit flipped when signed, which orders signed values
-// among unsigned patterns. Bytes past the end of the file are the snapshot's zero padding.
-template <int Width, bool Signed>
-inline Lane<Width> patternAt(const std::uint8_t* bytes) {
-    std::uint32_t pattern = 0;
-    for (int k = 0; k < Width; ++k) {
-        pattern |= std::uint32_t{bytes[k]} << (8 * k);
-    }
-    if constexpr (Signed) {
-        pattern ^= std::uint32_t{1} << (8 * Width - 1);
-    }
-    return static_cast<Lane<Width>>(pattern);
-}
-
-// ---- 64 bytes at a time ----
-
-enum class ByteTest { Equal, Below, BelowSigned };
-
-#if defined(__AVX512BW__)
-template <ByteTest Test>
-inline std::uint64_t testBytes(__m512i a, __m512i b) {
-    if constexpr (Test == ByteTest::Equal) {
-        return _mm512_cmpeq_epi8_mask(a, b);
-    } else if constexpr (Test == ByteTest::BelowSigned) {
-        return _mm512_cmplt_epi8_mask(a, b);
-    } else {
-        return _mm512_cmplt_epu8_mask(a, b);
-    }
-}
-
-// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
-    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
-}
-
-// The same against one byte value.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
-    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_set1_epi8(static_cast<char>(b)));
-}
-#elif defined(__AVX2__)
-template <ByteTest Test>
-inline __m256i testBytes(__m256i a, __m256i b) {
-    if constexpr (Test == ByteTest::Equal) {
-        return _mm256_cmpeq_epi8(a, b);
-    } else if constexpr (Test == ByteTest::BelowSigned) {
-        return _mm256_cmpgt_epi8(b, a);
-    } else {
-        const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
-        return _mm256_cmpgt_epi8(_mm256_xor_si256(b, flip), _mm256_xor_si256(a, flip));
-    }
-}
-
-inline __m256i load32(const std::uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-inline std::uint64_t maskOf(__m256i low, __m256i high) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
-}
-
-// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
-    return maskOf(testBytes<Test>(load32(a), load32(b)),
-                  testBytes<Test>(load32(a + 32), load32(b + 32)));
-}
-
-// The same against one byte value.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
-    const __m256i splat = _mm256_set1_epi8(static_cast<char>(b));
-    return maskOf(testBytes<Test>(load32(a), splat), testBytes<Test>(load32(a + 32), splat));
-}
-#elif defined(__SSE2__)
-template <ByteTest Test>
-inline __m128i testBytes(__m128i a, __m128i b) {
-    if constexpr (Test == ByteTest::Equal) {
-        return _mm_cmpeq_epi8(a, b);
-    } else if constexpr (Test == ByteTest::BelowSigned) {
-        return _mm_cmpgt_epi8(b, a);
-    } else {
-        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-        return _mm_cmpgt_epi8(_mm_xor_si128(b, flip), _mm_xor_si128(a, flip));
-    }
-}
-
-inline __m128i load16(const std::uint8_t* bytes) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
-inline std::uint64_t maskOf(__m128i tested, int part) {
-    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(tested)))
-           << (16 * part);
-}
-
-// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
-    std::uint64_t bits = 0;
-    for (int part = 0; part < 4; ++part) {
-        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), load16(b + 16 * part)), part);
-    }
-    return bits;
-}
-
-// The same against one byte value.
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
-    const __m128i splat = _mm_set1_epi8(static_cast<char>(b));
-    std::uint64_t bits = 0;
-    for (int part = 0; part < 4; ++part) {
-        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), splat), part);
-    }
-    return bits;
-}
-#else
-template <ByteTest Test>
-inline bool testByte(std::uint8_t a, std::uint8_t b) {
-    if constexpr (Test == ByteTest::Equal) {
-        return a == b;
-    } else if constexpr (Test == ByteTest::BelowSigned) {
-        return static_cast<std::int8_t>(a) < static_cast<std::int8_t>(b);
-    } else {
-        return a < b;
-    }
-}
-
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < kWordBits; ++i) {
-        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b[i])) << i;
-    }
-    return bits;
-}
-
-template <ByteTest Test>
-inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < kWordBits; ++i) {
-        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b)) << i;
-    }
-    return bits;
-}
-#endif
-
-// Per byte of a value (index 0 the least significant): which bytes of a block equal, or lie
-// below, the reference's byte of that index.
-template <int Width>
-struct ValueMasks {
-    std::array<std::uint64_t, Width> equal{};
-    std::array<std::uint64_t, Width> below{};
-
-    std::uint64_t equalAt(int k) const { return equal[k]; }
-    std::uint64_t belowAt(int k) const { return below[k]; }
-};
-
-// The same, where every byte of a value is tested against the byte at the same place of the
-// previous read: one test serves all of a value's bytes, only the most significant one differs
-// in sign. Three words instead of arrays also keep the masks in registers.
-template <int Width>
-struct SameTestMasks {
-    std::uint64_t equal = 0;
-    std::uint64_t below = 0;
-    std::uint64_t belowTop = 0;
-
-    std::uint64_t equalAt(int) const { return equal; }
-    std::uint64_t belowAt(int k) const { return k == Width - 1 ? belowTop : below; }
-};
-
-// Bit i of the result is the bit i + k of the block and the block after it.
-inline std::uint64_t shifted(std::uint64_t here, std::uint64_t next, int k) {
-    return k == 0 ? here : (here >> k) | (next << (kWordBits - k));
-}
-
-template <int Width, typename Masks>
-std::uint64_t valuesEqual(const Masks& here, const Masks& next) {
-    std::uint64_t equal = kAll;
-    for (int k = 0; k < Width; ++k) {
-        equal &= shifted(here.equalAt(k), next.equalAt(k), k);
-    }
-    return equal;
-}
-
-template <int Width, typename Masks>
-std::uint64_t valuesBelow(const Masks& here, const Masks& next) {
-    std::uint64_t below = here.belowAt(0);
-    for (int k = 1; k < Width; ++k) {
-        below = shifted(here.belowAt(k), next.belowAt(k), k) |
-                (shifted(here.equalAt(k), next.equalAt(k), k) & below);
-    }
-    return below;
-}
-
-// ---- The rules ----
-
-enum class Comparison { Less, Greater, LessOrEqual, GreaterOrEqual, Equal, NotEqual };
-
-template <Comparison Op>
-constexpr bool kOrders = Op != Comparison::Equal&& Op != Comparison::NotEqual;
-
-template <Comparison Op, typename Value>
-inline bool compare(Value current, Value reference) {
-    switch (Op) {
-        case Comparison::Less:
-            return current < reference;
-        case Comparison::Greater:
-            return current > reference;
-        case Comparison::LessOrEqual:
-            return current <= reference;
-        case Comparison::GreaterOrEqual:
-            return current >= reference;
-        case Comparison::Equal:
-            return current == reference;
-        case Comparison::NotEqual:
-            return current != reference;
-    }
-    return false;
-}
-
-template <Comparison Op>
-inline std::uint64_t combine(std::uint64_t below, std::uint64_t equal) {
-    switch (Op) {
-        case Comparison::Less:
-            return below;
-        case Comparison::Greater:
-            return ~(below | equal);
-        case Comparison::LessOrEqual:
-            return below | equal;
-        case Comparison::GreaterOrEqual:
-            return ~below;
-        case Comparison::Equal:
-            return equal;
-        case Comparison::NotEqual:
-            return ~equal;
-    }
-    return 0;
-}
-
-// Compares with the value at the same position of the previous read.
-template <int Width, bool Signed, Comparison Op>
-struct PreviousRule {
-    using Masks = SameTestMasks<Width>;
-    static constexpr bool kFetchesCurrent = true;
-    static constexpr bool kFetchesPrevious = true;
-
-    bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
-        return compare<Op>(patternAt<Width, Signed>(now), patternAt<Width, Signed>(before));
-    }
-    Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
-        Masks masks;
-        masks.equal = byteMask<ByteTest::Equal>(now, before);
-        if constexpr (kOrders<Op>) {
-            if constexpr (Width > 1) {
-                masks.below = byteMask<ByteTest::Below>(now, before);
-            }
-            masks.belowTop =
-                byteMask < Signed ? ByteTest::BelowSigned : ByteTest::Below > (now, before);
-        }
-        return masks;
-    }
-    std::uint64_t kept(const Masks& here, const Masks& next) const {
-        const std::uint64_t equal = valuesEqual<Width>(here, next);
-        return combine<Op>(kOrders<Op> ? valuesBelow<Width>(here, next) : 0, equal);
-    }
-};
-
-// Against the bytes of one value of this width. `WithBelow` false: equality only.
-template <int Width, bool Signed, bool WithBelow>
-ValueMasks<Width> constantMasks(const std::uint8_t* now, std::uint32_t pattern) {
-    ValueMasks<Width> masks;
-    for (int k = 0; k < Width; ++k) {
-        const auto byte = static_cast<std::uint8_t>(pattern >> (8 * k));
-        masks.equal[k] = byteMask<ByteTest::Equal>(now, byte);
-        if constexpr (WithBelow) {
-            masks.below[k] = Signed && k == Width - 1 ? byteMask<ByteTest::BelowSigned>(now, byte)
-                                                      : byteMask<ByteTest::Below>(now, byte);
-        }
-    }
-    return masks;
-}
-
-// What an entered number leaves of the values of a width: one value (= and !=), or the values
-// from a lower bound up, or up to an upper bound (the ordering comparisons).
-enum class Bounds { Single, Lower, Upper };
-
-// Compares with an entered number, rewritten as: keep a value inside lowest .. highest (or
-// outside it), both bounds values of this width. Which bounds there are is fixed at compile
-// time, so that a block computes only the masks its rule needs.
-template <int Width, bool Signed, Bounds Kind>
-struct EnteredRule {
-    // A block of one-byte values is a handful of instructions: there the processor's own
-    // prefetching keeps up, and fetching ahead as well made the pass a third slower.
-    static constexpr bool kFetchesCurrent = Width > 1;
-    static constexpr bool kFetchesPrevious = false;
-    std::int64_t lowest;
-    std::int64_t highest;
-    bool outside;
-
-    // Kept apart, the masks against either bound stay in registers from one block to the next;
-    // a rule with one bound leaves the other's unused.
-    struct Masks {
-        ValueMasks<Width> low;
-        ValueMasks<Width> high;
-    };
-
-    bool keeps(const std::uint8_t* now, const std::uint8_t*) const {
-        const std::int64_t value =
-            static_cast<std::int64_t>(patternAt<Width, Signed>(now)) - (Signed ? kHalf : 0);
-        return (lowest <= value && value <= highest) != outside;
-    }
-    // Against the one bound that is not open; for one value, equality says all.
-    Masks masks(const std::uint8_t* now, const std::uint8_t*) const {
-        Masks masks;
-        if constexpr (Kind == Bounds::Upper) {
-            masks.high =
-                constantMasks<Width, Signed, true>(now, static_cast<std::uint32_t>(highest));
-        } else {
-            masks.low = constantMasks<Width, Signed, Kind == Bounds::Lower>(
-                now, static_cast<std::uint32_t>(lowest));
-        }
-        return masks;
-    }
-    std::uint64_t kept(const Masks& here, const Masks& next) const {
-        std::uint64_t inside = 0;
-        if constexpr (Kind == Bounds::Single) {
-            inside = valuesEqual<Width>(here.low, next.low);
-        } else if constexpr (Kind == Bounds::Lower) {
-            inside = ~valuesBelow<Width>(here.low, next.low);
-        } else {
-            inside =
-                valuesBelow<Width>(here.high, next.high) | valuesEqual<Width>(here.high, next.high);
-        }
-        return outside ? ~inside : inside;
-    }
-
-    static constexpr std::int64_t kHalf = std::int64_t{1} << (8 * Width - 1);
-};
-
-struct KeepEverything {
-    static constexpr bool kFetchesCurrent = false;
-    static constexpr bool kFetchesPrevious = false;
-    struct Masks {};
-    bool keeps(const std::uint8_t*, const std::uint8_t*) const { return true; }
-    Masks masks(const std::uint8_t*, const std::uint8_t*) const { return {}; }
-    std::uint64_t kept(const Masks&, const Masks&) const { return kAll; }
-};
+// byte (equal, below: byte_masks.h), and a value of several bytes is compared like a word in a
+// dictionary, most significant byte first, by shifting and combining those bit masks
+// (pass_rules.h). Where few candidates remain, each is compared on its own instead.
 
 // ---- The pass over the candidates ----
 
@@ -422,7 +56,7 @@ inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
 // The blocks of both reads, 64 positions each, compared by one rule. It holds its own copy of
 // the rule: the compiler may then keep the rule in registers, where a rule seen through a
 // reference would be read again after every word the pass writes.
-template <typename Rule>
+template <PassRule Rule>
 class BlockComparer {
 public:
     using Masks = typename Rule::Masks;
@@ -538,7 +172,7 @@ inline std::int64_t clearExcluded(std::span<std::uint64_t> words, std::size_t fr
 // do, those that fail when few do. While the list stays the smaller form it grows stretch by
 // stretch; once a bitmap is smaller the pass writes its words straight into one. A pass that
 // keeps few positions, or drops few, so never builds a bitmap of the whole file, nor scans one.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
                                 std::span<const std::int32_t> excluded = {}) {
     const BlockComparer<Rule> blocks(in, rule);
@@ -607,7 +241,7 @@ CandidateSet narrowAllPositions(const PassInputs& in, const Rule& rule,
 
 // A later pass over a bitmap, narrowed in place. Blocks with many candidates are compared
 // whole; where only a few remain, each is compared on its own.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowBitmap(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     const BlockComparer<Rule> blocks(in, rule);
     const std::uint8_t* now = in.current.data();
@@ -647,7 +281,7 @@ CandidateSet narrowBitmap(CandidateSet candidates, const PassInputs& in, const R
     return CandidateSet::fromBitmap(std::move(words), in.limit, count);
 }
 // A later pass over a sorted array: each candidate is compared on its own.
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowSorted(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     const std::uint8_t* now = in.current.data();
     const std::uint8_t* before = in.previous.data();
@@ -665,7 +299,7 @@ CandidateSet narrowSorted(CandidateSet candidates, const PassInputs& in, const R
     return CandidateSet::fromPositions(std::move(positions));
 }
 
-template <typename Rule>
+template <PassRule Rule>
 CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rule& rule) {
     switch (candidates.form()) {
         case CandidateSet::Form::AllPositions:
@@ -682,6 +316,8 @@ CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rul
     return {};
 }
 
+// ---- The choice of rule ----
+
 // Every whole value of 1 to 4 bytes lies well inside +-2^40: an entered number clamped to that
 // range, then rewritten on whole numbers, keeps every outcome of the comparison.
 constexpr double kClamp = 0x1p40;
@@ -697,24 +333,24 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
     constexpr std::int64_t kBelowAll = -(std::int64_t{1} << 41);
     constexpr std::int64_t kAboveAll = std::int64_t{1} << 41;
     if (std::isnan(entered)) {
-        return {1, 0, comparisonType == 5};
+        return {1, 0, comparisonType == ComparisonType::kNotEqual};
     }
     const double r = std::clamp(entered, -kClamp, kClamp);
     const auto floorR = static_cast<std::int64_t>(std::floor(r));
     const auto ceilR = static_cast<std::int64_t>(std::ceil(r));
     const bool whole = floorR == ceilR;
     switch (comparisonType) {
-        case 0:
+        case ComparisonType::kLessThan:
             return {kBelowAll, ceilR - 1, false};
-        case 1:
+        case ComparisonType::kGreaterThan:
             return {floorR + 1, kAboveAll, false};
-        case 2:
+        case ComparisonType::kLessOrEqual:
             return {kBelowAll, floorR, false};
-        case 3:
+        case ComparisonType::kGreaterOrEqual:
             return {ceilR, kAboveAll, false};
-        case 4:
+        case ComparisonType::kEqual:
             return whole ? KeptValues{floorR, floorR, false} : KeptValues{};
-        case 5:
+        case ComparisonType::kNotEqual:
             return whole ? KeptValues{floorR, floorR, true} : KeptValues{1, 0, true};
         default:
             return {};
@@ -724,8 +360,10 @@ KeptValues keptValues(std::int16_t comparisonType, double entered) {
 template <int Width, bool Signed>
 CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    auto narrow = [&](const auto& rule) { return narrowWith(std::move(candidates), in, rule); };
-    if (criteria.compareTo == 1) {
+    auto narrow = [&](const PassRule auto& rule) {
+        return narrowWith(std::move(candidates), in, rule);
+    };
+    if (criteria.compareTo == CompareTo::kEnteredValue) {
         const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
         const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;
         const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
@@ -749,17 +387,17 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
                                                                         values.outside});
     }
     switch (criteria.comparisonType) {
-        case 0:
+        case ComparisonType::kLessThan:
             return narrow(PreviousRule<Width, Signed, Comparison::Less>{});
-        case 1:
+        case ComparisonType::kGreaterThan:
             return narrow(PreviousRule<Width, Signed, Comparison::Greater>{});
-        case 2:
+        case ComparisonType::kLessOrEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::LessOrEqual>{});
-        case 3:
+        case ComparisonType::kGreaterOrEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::GreaterOrEqual>{});
-        case 4:
+        case ComparisonType::kEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::Equal>{});
-        case 5:
+        case ComparisonType::kNotEqual:
             return narrow(PreviousRule<Width, Signed, Comparison::NotEqual>{});
         default:
             return {};
@@ -769,36 +407,37 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
 template <bool Signed>
 CandidateSet narrowBySign(CandidateSet candidates, const PassInputs& in) {
     switch (in.criteria.dataSize) {
-        case 2:
+        case DataSize::kTwoBytes:
             return narrowBySize<2, Signed>(std::move(candidates), in);
-        case 3:
+        case DataSize::kThreeBytes:
             return narrowBySize<3, Signed>(std::move(candidates), in);
-        case 4:
+        case DataSize::kFourBytes:
             return narrowBySize<4, Signed>(std::move(candidates), in);
-        default:
+        default:  // DataSize::kOneByte: narrowWithin turns the unknown sizes away
             return narrowBySize<1, Signed>(std::move(candidates), in);
     }
 }
 
 // Any size other than 1 to 4 reads every value as 0: one comparison of 0 decides for all.
 bool zeroIsKept(const PassCriteria& criteria) {
-    if (criteria.compareTo == 1) {
+    if (criteria.compareTo == CompareTo::kEnteredValue) {
         const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
         return (values.lowest <= 0 && 0 <= values.highest) != values.outside;
     }
-    return criteria.comparisonType == 2 || criteria.comparisonType == 3 ||
-           criteria.comparisonType == 4;
+    return criteria.comparisonType == ComparisonType::kLessOrEqual ||
+           criteria.comparisonType == ComparisonType::kGreaterOrEqual ||
+           criteria.comparisonType == ComparisonType::kEqual;
 }
 
 // The candidates up to the limit (no further than either read reaches) that pass.
 CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    if (criteria.dataSize < 1 || criteria.dataSize > 4) {
+    if (!DataSize::isKnown(criteria.dataSize)) {
         return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
                                     : CandidateSet();
     }
-    return criteria.dataType == 1 ? narrowBySign<true>(std::move(candidates), in)
-                                  : narrowBySign<false>(std::move(candidates), in);
+    return criteria.dataType == DataType::kSigned ? narrowBySign<true>(std::move(candidates), in)
+                                                  : narrowBySign<false>(std::move(candidates), in);
 }
 
 }  // namespace

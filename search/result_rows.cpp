@@ -34,7 +34,7 @@ std::string valueText(double value, std::int16_t showValuesAs, std::int16_t data
     if (showValuesAs == ShowValuesAs::kDecimal) {
         return std::to_string(static_cast<std::int64_t>(value));
     }
-    const int width = dataSize >= 1 && dataSize <= 4 ? dataSize : 0;
+    const int width = DataSize::isKnown(dataSize) ? dataSize : 0;
     const double pattern = value < 0 ? value + std::ldexp(1.0, 8 * width) : value;
     return padLeft(NumberToHex(pattern), 2 * static_cast<std::size_t>(width));
 }

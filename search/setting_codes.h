@@ -13,6 +13,11 @@ inline constexpr std::int16_t kOneByte = 1;
 inline constexpr std::int16_t kTwoBytes = 2;
 inline constexpr std::int16_t kThreeBytes = 3;
 inline constexpr std::int16_t kFourBytes = 4;
+
+// A size's code is its number of bytes.
+inline constexpr bool isKnown(std::int16_t code) {
+    return code >= kOneByte && code <= kFourBytes;
+}
 }  // namespace DataSize
 
 namespace ComparisonType {

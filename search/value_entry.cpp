@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "search/setting_codes.h"
 #include "search/value_reading.h"
 
 namespace trovelight {
@@ -55,11 +56,11 @@ std::string boundText(double bound) {
 }  // namespace
 
 std::optional<ValueRange> valueRange(std::int16_t dataSize, std::int16_t dataType) {
-    if (dataSize < 1 || dataSize > 4) {
+    if (!DataSize::isKnown(dataSize)) {
         return std::nullopt;
     }
     const double span = std::ldexp(1.0, 8 * dataSize);
-    if (dataType == 0) {
+    if (dataType == DataType::kUnsigned) {
         return ValueRange{0, span - 1};
     }
     return ValueRange{-span / 2, span / 2 - 1};

@@ -10,9 +10,9 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 double readValue(const Snapshot& image, std::int16_t dataType, std::int32_t position,
                  std::int16_t size) {
     double value = 0;
-    if (size == 1) {
+    if (size == DataSize::kOneByte) {
         value = image.byteAt(position);
-    } else if (size >= 2 && size <= 4) {
+    } else if (DataSize::isKnown(size)) {
         std::string text;
         for (int k = 0; k < size; ++k) {
             const std::int64_t at = std::int64_t{position} + k;
@@ -22,7 +22,7 @@ double readValue(const Snapshot& image, std::int16_t dataType, std::int32_t posi
         }
         value = LittleEndianHexToNumber(text);
     }
-    if (dataType == DataType::kSigned && size >= 1 && size <= 4) {
+    if (dataType == DataType::kSigned && DataSize::isKnown(size)) {
         const double range = static_cast<double>(std::uint64_t{1} << (8 * size));
         if (value > range / 2 - 1) {
             value -= range;
@@ -47,13 +47,13 @@ int hexDigitValue(char c) {
 template <bool Signed>
 std::int64_t loadBySize(const std::uint8_t* bytes, std::int16_t dataSize) {
     switch (dataSize) {
-        case 1:
+        case DataSize::kOneByte:
             return loadValue<1, Signed>(bytes);
-        case 2:
+        case DataSize::kTwoBytes:
             return loadValue<2, Signed>(bytes);
-        case 3:
+        case DataSize::kThreeBytes:
             return loadValue<3, Signed>(bytes);
-        case 4:
+        case DataSize::kFourBytes:
             return loadValue<4, Signed>(bytes);
         default:
             return 0;

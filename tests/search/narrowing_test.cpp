@@ -18,6 +18,20 @@ using Positions = std::vector<std::int32_t>;
 using testing::candidatesInForm;
 using testing::referencePass;
 
+using CompareTo::kEnteredValue;
+using CompareTo::kPreviousValue;
+using ComparisonType::kEqual;
+using ComparisonType::kGreaterOrEqual;
+using ComparisonType::kGreaterThan;
+using ComparisonType::kLessOrEqual;
+using ComparisonType::kLessThan;
+using ComparisonType::kNotEqual;
+using DataSize::kFourBytes;
+using DataSize::kOneByte;
+using DataSize::kTwoBytes;
+using DataType::kSigned;
+using DataType::kUnsigned;
+
 struct PassCase {
     const char* name;
     Bytes previous;
@@ -37,50 +51,143 @@ TEST_P(NarrowingCases, KeepsWhatPassesTheComparison) {
     EXPECT_EQ(kept.positions(), c.expected);
 }
 
-constexpr std::int16_t kPrevious = 0;
-constexpr std::int16_t kEntered = 1;
-
 INSTANTIATE_TEST_SUITE_P(
     Comparisons, NarrowingCases,
     ::testing::Values(
-        PassCase{"LessThanPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 0, kPrevious, 0}, {1}},
-        PassCase{"GreaterThanPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 1, kPrevious, 0}, {3}},
-        PassCase{"LessOrEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 2, kPrevious, 0}, {1, 2}},
-        PassCase{"GreaterOrEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 3, kPrevious, 0}, {2, 3}},
-        PassCase{"EqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 4, kPrevious, 0}, {2}},
-        PassCase{"NotEqualPrevious", {5, 5, 5}, {4, 5, 6}, {1, 0, 5, kPrevious, 0}, {1, 3}},
-        PassCase{"UnknownComparisonKeepsNothing", {5}, {5}, {1, 0, 6, kPrevious, 0}, {}},
-        PassCase{"SignedFallIsLessThan", {0x01}, {0xFF}, {1, 1, 0, kPrevious, 0}, {1}},
-        PassCase{"UnsignedRiseIsGreaterThan", {0x01}, {0xFF}, {1, 0, 1, kPrevious, 0}, {1}},
-        PassCase{"EnteredEqual", {0}, {31}, {1, 0, 4, kEntered, 31}, {1}},
-        PassCase{"SignedNeverEqualsTwoFiftyFive", {0}, {0xFF}, {1, 1, 4, kEntered, 255}, {}},
-        PassCase{"FractionNeverEqual", {0, 0}, {12, 13}, {1, 0, 4, kEntered, 12.5}, {}},
-        PassCase{"FractionNotEqualKeepsAll", {0, 0}, {12, 13}, {1, 0, 5, kEntered, 12.5}, {1, 2}},
-        PassCase{"FractionLessThan", {0, 0}, {12, 13}, {1, 0, 0, kEntered, 12.5}, {1}},
-        PassCase{"FractionLessOrEqual", {0, 0}, {12, 13}, {1, 0, 2, kEntered, 12.5}, {1}},
-        PassCase{"FractionGreaterThan", {0, 0}, {12, 13}, {1, 0, 1, kEntered, 12.5}, {2}},
-        PassCase{"FractionGreaterOrEqual", {0, 0}, {12, 13}, {1, 0, 3, kEntered, 12.5}, {2}},
-        PassCase{"NegativeFractionSigned", {0, 0}, {0xFE, 0xFF}, {1, 1, 0, kEntered, -1.5}, {1}},
-        PassCase{"EnteredAboveEveryValue", {0}, {0xFF}, {4, 0, 0, kEntered, 1e300}, {1}},
-        PassCase{"EnteredInfinity", {0}, {0xFF}, {4, 0, 3, kEntered, 1.0 / 0.0}, {}},
-        PassCase{"TwoBytesCountMissingByteAsZero", {1, 2}, {1, 2}, {2, 0, 4, kEntered, 2}, {2}},
+        PassCase{"LessThanPrevious", {5, 5, 5}, {4, 5, 6}, {.comparisonType = kLessThan}, {1}},
+        PassCase{
+            "GreaterThanPrevious", {5, 5, 5}, {4, 5, 6}, {.comparisonType = kGreaterThan}, {3}},
+        PassCase{
+            "LessOrEqualPrevious", {5, 5, 5}, {4, 5, 6}, {.comparisonType = kLessOrEqual}, {1, 2}},
+        PassCase{"GreaterOrEqualPrevious",
+                 {5, 5, 5},
+                 {4, 5, 6},
+                 {.comparisonType = kGreaterOrEqual},
+                 {2, 3}},
+        PassCase{"EqualPrevious", {5, 5, 5}, {4, 5, 6}, {.comparisonType = kEqual}, {2}},
+        PassCase{"NotEqualPrevious", {5, 5, 5}, {4, 5, 6}, {.comparisonType = kNotEqual}, {1, 3}},
+        PassCase{"UnknownComparisonKeepsNothing", {5}, {5}, {.comparisonType = 6}, {}},
+        PassCase{"SignedFallIsLessThan",
+                 {0x01},
+                 {0xFF},
+                 {.dataType = kSigned, .comparisonType = kLessThan},
+                 {1}},
+        PassCase{"UnsignedRiseIsGreaterThan",
+                 {0x01},
+                 {0xFF},
+                 {.dataType = kUnsigned, .comparisonType = kGreaterThan},
+                 {1}},
+        PassCase{"EnteredEqual",
+                 {0},
+                 {31},
+                 {.comparisonType = kEqual, .compareTo = kEnteredValue, .enteredValue = 31},
+                 {1}},
+        PassCase{"SignedNeverEqualsTwoFiftyFive",
+                 {0},
+                 {0xFF},
+                 {.dataType = kSigned,
+                  .comparisonType = kEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 255},
+                 {}},
+        PassCase{"FractionNeverEqual",
+                 {0, 0},
+                 {12, 13},
+                 {.comparisonType = kEqual, .compareTo = kEnteredValue, .enteredValue = 12.5},
+                 {}},
+        PassCase{"FractionNotEqualKeepsAll",
+                 {0, 0},
+                 {12, 13},
+                 {.comparisonType = kNotEqual, .compareTo = kEnteredValue, .enteredValue = 12.5},
+                 {1, 2}},
+        PassCase{"FractionLessThan",
+                 {0, 0},
+                 {12, 13},
+                 {.comparisonType = kLessThan, .compareTo = kEnteredValue, .enteredValue = 12.5},
+                 {1}},
+        PassCase{"FractionLessOrEqual",
+                 {0, 0},
+                 {12, 13},
+                 {.comparisonType = kLessOrEqual, .compareTo = kEnteredValue, .enteredValue = 12.5},
+                 {1}},
+        PassCase{"FractionGreaterThan",
+                 {0, 0},
+                 {12, 13},
+                 {.comparisonType = kGreaterThan, .compareTo = kEnteredValue, .enteredValue = 12.5},
+                 {2}},
+        PassCase{
+            "FractionGreaterOrEqual",
+            {0, 0},
+            {12, 13},
+            {.comparisonType = kGreaterOrEqual, .compareTo = kEnteredValue, .enteredValue = 12.5},
+            {2}},
+        PassCase{"NegativeFractionSigned",
+                 {0, 0},
+                 {0xFE, 0xFF},
+                 {.dataType = kSigned,
+                  .comparisonType = kLessThan,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = -1.5},
+                 {1}},
+        PassCase{"EnteredAboveEveryValue",
+                 {0},
+                 {0xFF},
+                 {.dataSize = kFourBytes,
+                  .comparisonType = kLessThan,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 1e300},
+                 {1}},
+        PassCase{"EnteredInfinity",
+                 {0},
+                 {0xFF},
+                 {.dataSize = kFourBytes,
+                  .comparisonType = kGreaterOrEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 1.0 / 0.0},
+                 {}},
+        PassCase{"TwoBytesCountMissingByteAsZero",
+                 {1, 2},
+                 {1, 2},
+                 {.dataSize = kTwoBytes,
+                  .comparisonType = kEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 2},
+                 {2}},
         PassCase{"FourBytesUnsignedTop",
                  {0},
                  {0xFF, 0xFF, 0xFF, 0xFF},
-                 {4, 0, 4, kEntered, 4294967295.0},
+                 {.dataSize = kFourBytes,
+                  .dataType = kUnsigned,
+                  .comparisonType = kEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 4294967295.0},
                  {1}},
-        PassCase{
-            "FourBytesSignedBottom", {0}, {0, 0, 0, 0x80}, {4, 1, 4, kEntered, -2147483648.0}, {1}},
-        PassCase{"UnknownSizeReadsZeroEverywhere", {1, 2}, {3, 4}, {7, 0, 4, kEntered, 0}, {1, 2}},
+        PassCase{"FourBytesSignedBottom",
+                 {0},
+                 {0, 0, 0, 0x80},
+                 {.dataSize = kFourBytes,
+                  .dataType = kSigned,
+                  .comparisonType = kEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = -2147483648.0},
+                 {1}},
+        PassCase{"UnknownSizeReadsZeroEverywhere",
+                 {1, 2},
+                 {3, 4},
+                 {.dataSize = 7,
+                  .comparisonType = kEqual,
+                  .compareTo = kEnteredValue,
+                  .enteredValue = 0},
+                 {1, 2}},
         PassCase{"ShrunkFileDropsPositionsPastItsEnd",
                  {1, 1, 1, 1},
                  {1, 1},
-                 {1, 0, 4, kPrevious, 0},
+                 {.comparisonType = kEqual},
                  {1, 2}},
         PassCase{"GrownFileKeepsOnlyOldPositions",
                  {1, 1},
                  {1, 1, 1, 1},
-                 {1, 0, 4, kPrevious, 0},
+                 {.comparisonType = kEqual},
                  {1, 2}}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -117,13 +224,17 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
             const Positions candidates = form == CandidateSet::Form::AllPositions
                                              ? CandidateSet::allPositions(length).positions()
                                              : some;
-            for (std::int16_t size = 1; size <= 4; ++size) {
-                for (std::int16_t type = 0; type <= 1; ++type) {
-                    for (std::int16_t op = 0; op <= 5; ++op) {
-                        for (std::int16_t compareTo = 0; compareTo <= 1; ++compareTo) {
+            for (std::int16_t size = kOneByte; size <= kFourBytes; ++size) {
+                for (std::int16_t type = kUnsigned; type <= kSigned; ++type) {
+                    for (std::int16_t op = kLessThan; op <= kNotEqual; ++op) {
+                        for (std::int16_t compareTo = kPreviousValue; compareTo <= kEnteredValue;
+                             ++compareTo) {
                             const PassCriteria criteria{
-                                size, type, op, compareTo,
-                                enteredValues[random() % enteredValues.size()]};
+                                .dataSize = size,
+                                .dataType = type,
+                                .comparisonType = op,
+                                .compareTo = compareTo,
+                                .enteredValue = enteredValues[random() % enteredValues.size()]};
                             const CandidateSet kept =
                                 narrowCandidates(candidatesInForm(form, candidates, length),
                                                  current, previous, criteria);
@@ -151,8 +262,8 @@ TEST(Narrowing, AResultTakesTheSmallestForm) {
     }
     const Snapshot previous = Snapshot::fromBytes(before);
     const Snapshot current = Snapshot::fromBytes(after);
-    const PassCriteria notEqual{1, 0, 5, 0, 0};
-    const PassCriteria equal{1, 0, 4, 0, 0};
+    const PassCriteria notEqual{.comparisonType = kNotEqual};
+    const PassCriteria equal{.comparisonType = kEqual};
     struct Case {
         const char* name;
         std::int32_t length;
@@ -205,7 +316,7 @@ TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
                 after[static_cast<std::size_t>(at)] = 9;
             }
         }
-        for (const std::int16_t size : {1, 4}) {
+        for (const std::int16_t size : {kOneByte, kFourBytes}) {
             for (const bool keepingChanged : {true, false}) {
                 SCOPED_TRACE(::testing::Message()
                              << "size " << size << (keepingChanged ? " !=" : " ="));
@@ -219,10 +330,11 @@ TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
                         expected.push_back(position);
                     }
                 }
-                const std::int16_t op = keepingChanged ? 5 : 4;
-                const CandidateSet kept = narrowCandidates(
-                    CandidateSet::allPositions(kLength), Snapshot::fromBytes(after),
-                    Snapshot::fromBytes(before), PassCriteria{size, 0, op, 0, 0});
+                const std::int16_t op = keepingChanged ? kNotEqual : kEqual;
+                const CandidateSet kept =
+                    narrowCandidates(CandidateSet::allPositions(kLength),
+                                     Snapshot::fromBytes(after), Snapshot::fromBytes(before),
+                                     PassCriteria{.dataSize = size, .comparisonType = op});
                 EXPECT_EQ(kept.form(),
                           keepingChanged ? layout.keepingChanged : layout.keepingUnchanged);
                 EXPECT_EQ(kept.count(), static_cast<std::int32_t>(expected.size()));
@@ -240,7 +352,7 @@ TEST(Narrowing, TellsHowFarALongPassHasCome) {
                                        CandidateSet::allPositions(kLength).positions()))}) {
         std::vector<std::pair<std::int64_t, std::int64_t>> reports;
         const CandidateSet kept = narrowCandidates(
-            candidates, read, read, PassCriteria{1, 0, 4, 0, 0},
+            candidates, read, read, PassCriteria{.comparisonType = kEqual},
             [&](std::int64_t done, std::int64_t total) { reports.emplace_back(done, total); });
         EXPECT_EQ(kept.count(), kLength);
         ASSERT_GE(reports.size(), 2u);

@@ -13,15 +13,15 @@ TEST(AddressText, ShowsAPositionAsTheUserChose) {
         std::int16_t showAddressAs;
         std::string expected;
     };
-    for (const Case& c : std::vector<Case>{{1, 0, "00000000"},
-                                           {300, 0, "00000299"},
-                                           {1, 1, "00000001"},
-                                           {300, 1, "00000300"},
-                                           {1, 2, "00000000"},
-                                           {300, 2, "0000012B"},
-                                           {2147483647, 0, "2147483646"},
-                                           {2147483647, 1, "2147483647"},
-                                           {2147483647, 2, "7FFFFFFE"},
+    for (const Case& c : std::vector<Case>{{1, ShowAddressAs::kDecimalFrom0, "00000000"},
+                                           {300, ShowAddressAs::kDecimalFrom0, "00000299"},
+                                           {1, ShowAddressAs::kDecimalFrom1, "00000001"},
+                                           {300, ShowAddressAs::kDecimalFrom1, "00000300"},
+                                           {1, ShowAddressAs::kHexadecimal, "00000000"},
+                                           {300, ShowAddressAs::kHexadecimal, "0000012B"},
+                                           {2147483647, ShowAddressAs::kDecimalFrom0, "2147483646"},
+                                           {2147483647, ShowAddressAs::kDecimalFrom1, "2147483647"},
+                                           {2147483647, ShowAddressAs::kHexadecimal, "7FFFFFFE"},
                                            {300, 9, "00000300"},
                                            {300, -1, "00000300"}}) {
         EXPECT_EQ(addressText(c.position, c.showAddressAs), c.expected)
@@ -36,21 +36,22 @@ TEST(ValueText, ShowsAValueAsTheUserChose) {
         std::int16_t dataSize;
         std::string expected;
     };
-    for (const Case& c : std::vector<Case>{{255, 0, 1, "255"},
-                                           {-1, 0, 2, "-1"},
-                                           {4294967295.0, 0, 4, "4294967295"},
-                                           {-2147483648.0, 0, 4, "-2147483648"},
-                                           {5, 1, 2, "0005"},
-                                           {48042, 1, 4, "0000BBAA"},
-                                           {4294967295.0, 1, 4, "FFFFFFFF"},
-                                           {0, 1, 1, "00"},
-                                           {-1, 1, 2, "FFFF"},
-                                           {-1, 1, 1, "FF"},
-                                           {-56, 1, 1, "C8"},
-                                           {-8388608, 1, 3, "800000"},
-                                           {-2147483648.0, 1, 4, "80000000"},
-                                           {0, 1, 7, "0"},
-                                           {200, 5, 1, "C8"}}) {
+    for (const Case& c : std::vector<Case>{
+             {255, ShowValuesAs::kDecimal, DataSize::kOneByte, "255"},
+             {-1, ShowValuesAs::kDecimal, DataSize::kTwoBytes, "-1"},
+             {4294967295.0, ShowValuesAs::kDecimal, DataSize::kFourBytes, "4294967295"},
+             {-2147483648.0, ShowValuesAs::kDecimal, DataSize::kFourBytes, "-2147483648"},
+             {5, ShowValuesAs::kHexadecimal, DataSize::kTwoBytes, "0005"},
+             {48042, ShowValuesAs::kHexadecimal, DataSize::kFourBytes, "0000BBAA"},
+             {4294967295.0, ShowValuesAs::kHexadecimal, DataSize::kFourBytes, "FFFFFFFF"},
+             {0, ShowValuesAs::kHexadecimal, DataSize::kOneByte, "00"},
+             {-1, ShowValuesAs::kHexadecimal, DataSize::kTwoBytes, "FFFF"},
+             {-1, ShowValuesAs::kHexadecimal, DataSize::kOneByte, "FF"},
+             {-56, ShowValuesAs::kHexadecimal, DataSize::kOneByte, "C8"},
+             {-8388608, ShowValuesAs::kHexadecimal, DataSize::kThreeBytes, "800000"},
+             {-2147483648.0, ShowValuesAs::kHexadecimal, DataSize::kFourBytes, "80000000"},
+             {0, ShowValuesAs::kHexadecimal, 7, "0"},
+             {200, 5, DataSize::kOneByte, "C8"}}) {
         EXPECT_EQ(valueText(c.value, c.showValuesAs, c.dataSize), c.expected)
             << c.value << " as " << c.showValuesAs << " size " << c.dataSize;
     }
@@ -61,7 +62,7 @@ TEST(ResultRows, OneRowPerCandidateWithTheNewAndTheOldRead) {
     state.currentImage = Snapshot::fromBytes(std::vector<std::uint8_t>{0xFF, 0xFF, 0x05});
     state.previousImage = Snapshot::fromBytes(std::vector<std::uint8_t>{0x00, 0x00, 0x04});
     state.candidateOffsets = CandidateSet::fromPositions({1, 3});
-    state.dataSize = 2;
+    state.dataSize = DataSize::kTwoBytes;
     state.dataType = DataType::kSigned;
     state.showAddressAs = ShowAddressAs::kDecimalFrom0;
     state.showValuesAs = ShowValuesAs::kDecimal;

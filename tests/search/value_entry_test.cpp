@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "search/setting_codes.h"
+
 namespace trovelight {
 namespace {
+
+using DataSize::kFourBytes;
+using DataSize::kOneByte;
+using DataSize::kTwoBytes;
+using DataType::kSigned;
+using DataType::kUnsigned;
 
 struct CheckCase {
     const char* name;
@@ -33,29 +41,32 @@ TEST_P(ValueCheck, CorrectsOnlyWhatLiesOutside) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueCheck,
     ::testing::Values(
-        CheckCase{"OneByteUnsignedAboveRange", "300", 1, 0, "255", true},
-        CheckCase{"OneByteSignedAboveRange", "200", 1, 1, "127", true},
-        CheckCase{"FourBytesUnsignedAboveRange", "4294967296", 4, 0, "4294967295", true},
-        CheckCase{"FourBytesSignedAboveRange", "2147483648", 4, 1, "2147483647", true},
-        CheckCase{"UpperBoundStays", "255", 1, 0, "255", false},
-        CheckCase{"SignedUpperBoundStays", "127", 1, 1, "127", false},
-        CheckCase{"BelowSignedRange", "-129", 1, 1, "-128", true},
-        CheckCase{"NegativeBecomesZeroUnsigned", "-128", 1, 0, "0", true},
-        CheckCase{"FourBytesSignedBelowRange", "-2147483649", 4, 1, "-2147483648", true},
-        CheckCase{"AnyNonZeroTypeIsSigned", "200", 1, 7, "127", true},
-        CheckCase{"HexCutToOneByte", "0x1A2", 1, 0, "0x1A", false},
-        CheckCase{"HexFitsTwoBytes", "0x1A2", 2, 0, "0x1A2", false},
-        CheckCase{"HexCutToFourBytes", "0x123456789", 4, 1, "0x12345678", false},
-        CheckCase{"HexCutFromTwoToOneByte", "0xABCD", 1, 0, "0xAB", false},
-        CheckCase{"PrefixAloneStays", "0x", 1, 0, "0x", false},
-        CheckCase{"EmptyStays", "", 1, 0, "", false},
-        CheckCase{"TrailingCharactersStayInRange", "05x", 1, 0, "05x", false},
-        CheckCase{"UpperCaseXIsDecimalZero", "0X1F", 1, 0, "0X1F", false},
-        CheckCase{"FractionInRangeStays", "12.5", 1, 0, "12.5", false},
-        CheckCase{"ExponentAboveRange", "1e3", 1, 0, "255", true},
-        CheckCase{"HugeExponentAboveRange", "1e999", 2, 0, "65535", true},
-        CheckCase{"UnknownSizeChangesNothing", "99999", 0, 0, "99999", false},
-        CheckCase{"UnknownSizeLeavesHexAlone", "0x123456", 9, 0, "0x123456", false}),
+        CheckCase{"OneByteUnsignedAboveRange", "300", kOneByte, kUnsigned, "255", true},
+        CheckCase{"OneByteSignedAboveRange", "200", kOneByte, kSigned, "127", true},
+        CheckCase{"FourBytesUnsignedAboveRange", "4294967296", kFourBytes, kUnsigned, "4294967295",
+                  true},
+        CheckCase{"FourBytesSignedAboveRange", "2147483648", kFourBytes, kSigned, "2147483647",
+                  true},
+        CheckCase{"UpperBoundStays", "255", kOneByte, kUnsigned, "255", false},
+        CheckCase{"SignedUpperBoundStays", "127", kOneByte, kSigned, "127", false},
+        CheckCase{"BelowSignedRange", "-129", kOneByte, kSigned, "-128", true},
+        CheckCase{"NegativeBecomesZeroUnsigned", "-128", kOneByte, kUnsigned, "0", true},
+        CheckCase{"FourBytesSignedBelowRange", "-2147483649", kFourBytes, kSigned, "-2147483648",
+                  true},
+        CheckCase{"AnyNonZeroTypeIsSigned", "200", kOneByte, 7, "127", true},
+        CheckCase{"HexCutToOneByte", "0x1A2", kOneByte, kUnsigned, "0x1A", false},
+        CheckCase{"HexFitsTwoBytes", "0x1A2", kTwoBytes, kUnsigned, "0x1A2", false},
+        CheckCase{"HexCutToFourBytes", "0x123456789", kFourBytes, kSigned, "0x12345678", false},
+        CheckCase{"HexCutFromTwoToOneByte", "0xABCD", kOneByte, kUnsigned, "0xAB", false},
+        CheckCase{"PrefixAloneStays", "0x", kOneByte, kUnsigned, "0x", false},
+        CheckCase{"EmptyStays", "", kOneByte, kUnsigned, "", false},
+        CheckCase{"TrailingCharactersStayInRange", "05x", kOneByte, kUnsigned, "05x", false},
+        CheckCase{"UpperCaseXIsDecimalZero", "0X1F", kOneByte, kUnsigned, "0X1F", false},
+        CheckCase{"FractionInRangeStays", "12.5", kOneByte, kUnsigned, "12.5", false},
+        CheckCase{"ExponentAboveRange", "1e3", kOneByte, kUnsigned, "255", true},
+        CheckCase{"HugeExponentAboveRange", "1e999", kTwoBytes, kUnsigned, "65535", true},
+        CheckCase{"UnknownSizeChangesNothing", "99999", 0, kUnsigned, "99999", false},
+        CheckCase{"UnknownSizeLeavesHexAlone", "0x123456", 9, kUnsigned, "0x123456", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LeadingDecimalNumber, ReadsTheNumberAtTheStart) {

@@ -10,6 +10,9 @@
 namespace trovelight {
 namespace {
 
+using DataType::kSigned;
+using DataType::kUnsigned;
+
 SearchState stateWith(const std::vector<std::uint8_t>& current,
                       const std::vector<std::uint8_t>& previous, std::int16_t dataType) {
     SearchState state;
@@ -42,29 +45,31 @@ TEST_P(ValueReaders, ReadTheLittleEndianValueOfBothSnapshots) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, ValueReaders,
     ::testing::Values(
-        ReadCase{"TwoBytesFive", {0x05, 0x00}, 1, 2, 0, 5},
-        ReadCase{"TwoBytesAllOnesUnsigned", {0xFF, 0xFF}, 1, 2, 0, 65535},
-        ReadCase{"TwoBytesAllOnesSigned", {0xFF, 0xFF}, 1, 2, 1, -1},
-        ReadCase{"TwoBytesLowestSigned", {0x00, 0x80}, 1, 2, 1, -32768},
-        ReadCase{"ThreeBytes", {0x01, 0x02, 0x03}, 1, 3, 0, 197121},
-        ReadCase{"ThreeBytesAllOnesSigned", {0xFF, 0xFF, 0xFF}, 1, 3, 1, -1},
-        ReadCase{"ThreeBytesHighestSigned", {0xFF, 0xFF, 0x7F}, 1, 3, 1, 8388607},
-        ReadCase{"FourBytesLowestSigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, 1, -2147483648.0},
-        ReadCase{"FourBytesTopBitUnsigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, 0, 2147483648.0},
-        ReadCase{"FourBytesAllOnesUnsigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, 0, 4294967295.0},
-        ReadCase{"FourBytesAllOnesSigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, 1, -1},
-        ReadCase{"OneByteSigned", {0xC8}, 1, 1, 1, -56},
-        ReadCase{"OneByteUnsigned", {0xC8}, 1, 1, 0, 200},
-        ReadCase{"LastPositionCountsMissingByteAsZero", {0x00, 0x34}, 2, 2, 0, 52},
-        ReadCase{"NextToLastFourBytes", {0x00, 0xAA, 0xBB}, 2, 4, 0, 48042},
-        ReadCase{"MissingBytesNeverMakeASignedValueNegative", {0x00, 0xFF}, 2, 2, 1, 255},
-        ReadCase{"UnknownSizeReadsZero", {0xFF, 0xFF}, 1, 5, 0, 0},
-        ReadCase{"SizeZeroReadsZero", {0xFF}, 1, 0, 1, 0},
+        ReadCase{"TwoBytesFive", {0x05, 0x00}, 1, 2, kUnsigned, 5},
+        ReadCase{"TwoBytesAllOnesUnsigned", {0xFF, 0xFF}, 1, 2, kUnsigned, 65535},
+        ReadCase{"TwoBytesAllOnesSigned", {0xFF, 0xFF}, 1, 2, kSigned, -1},
+        ReadCase{"TwoBytesLowestSigned", {0x00, 0x80}, 1, 2, kSigned, -32768},
+        ReadCase{"ThreeBytes", {0x01, 0x02, 0x03}, 1, 3, kUnsigned, 197121},
+        ReadCase{"ThreeBytesAllOnesSigned", {0xFF, 0xFF, 0xFF}, 1, 3, kSigned, -1},
+        ReadCase{"ThreeBytesHighestSigned", {0xFF, 0xFF, 0x7F}, 1, 3, kSigned, 8388607},
+        ReadCase{"FourBytesLowestSigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, kSigned, -2147483648.0},
+        ReadCase{
+            "FourBytesTopBitUnsigned", {0x00, 0x00, 0x00, 0x80}, 1, 4, kUnsigned, 2147483648.0},
+        ReadCase{
+            "FourBytesAllOnesUnsigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, kUnsigned, 4294967295.0},
+        ReadCase{"FourBytesAllOnesSigned", {0xFF, 0xFF, 0xFF, 0xFF}, 1, 4, kSigned, -1},
+        ReadCase{"OneByteSigned", {0xC8}, 1, 1, kSigned, -56},
+        ReadCase{"OneByteUnsigned", {0xC8}, 1, 1, kUnsigned, 200},
+        ReadCase{"LastPositionCountsMissingByteAsZero", {0x00, 0x34}, 2, 2, kUnsigned, 52},
+        ReadCase{"NextToLastFourBytes", {0x00, 0xAA, 0xBB}, 2, 4, kUnsigned, 48042},
+        ReadCase{"MissingBytesNeverMakeASignedValueNegative", {0x00, 0xFF}, 2, 2, kSigned, 255},
+        ReadCase{"UnknownSizeReadsZero", {0xFF, 0xFF}, 1, 5, kUnsigned, 0},
+        ReadCase{"SizeZeroReadsZero", {0xFF}, 1, 0, kSigned, 0},
         ReadCase{"UnknownDataTypeReadsUnsigned", {0xFF}, 1, 1, 7, 255}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ValueReaders, EachReaderUsesItsOwnSnapshotAndItsLength) {
-    const SearchState state = stateWith({0x01, 0x02, 0x03}, {0x09, 0x08}, 0);
+    const SearchState state = stateWith({0x01, 0x02, 0x03}, {0x09, 0x08}, kUnsigned);
     EXPECT_EQ(ReadCurrentValue(state, 2, 2), 0x0302);
     EXPECT_EQ(ReadPreviousValue(state, 2, 2), 0x08);
 }
@@ -76,7 +81,7 @@ TEST(ValueReaders, FastReaderAgreesWithTheReadersEverywhere) {
     for (auto& byte : bytes) {
         byte = static_cast<std::uint8_t>(random());
     }
-    for (const std::int16_t dataType : {0, 1}) {
+    for (const std::int16_t dataType : {kUnsigned, kSigned}) {
         const SearchState state = stateWith(bytes, bytes, dataType);
         for (std::int16_t size = 0; size <= 5; ++size) {
             for (std::int32_t position = 1; position <= 67; ++position) {

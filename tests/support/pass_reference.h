@@ -28,15 +28,17 @@ inline std::vector<std::int32_t> referencePass(const Snapshot& current, const Sn
             continue;
         }
         const double c = ReadCurrentValue(state, p, criteria.dataSize);
-        const double r = criteria.compareTo == 0 ? ReadPreviousValue(state, p, criteria.dataSize)
-                                                 : criteria.enteredValue;
-        const bool keep = criteria.comparisonType == 0   ? c < r
-                          : criteria.comparisonType == 1 ? c > r
-                          : criteria.comparisonType == 2 ? c <= r
-                          : criteria.comparisonType == 3 ? c >= r
-                          : criteria.comparisonType == 4 ? c == r
-                          : criteria.comparisonType == 5 ? c != r
-                                                         : false;
+        const double r = criteria.compareTo == CompareTo::kPreviousValue
+                             ? ReadPreviousValue(state, p, criteria.dataSize)
+                             : criteria.enteredValue;
+        const std::int16_t op = criteria.comparisonType;
+        const bool keep = op == ComparisonType::kLessThan         ? c < r
+                          : op == ComparisonType::kGreaterThan    ? c > r
+                          : op == ComparisonType::kLessOrEqual    ? c <= r
+                          : op == ComparisonType::kGreaterOrEqual ? c >= r
+                          : op == ComparisonType::kEqual          ? c == r
+                          : op == ComparisonType::kNotEqual       ? c != r
+                                                                  : false;
         if (keep) {
             kept.push_back(p);
         }

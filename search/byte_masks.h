@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+//
+// Which bytes of a block of 64 pass a test against the bytes of another block, or against one
+// byte value: one bit per byte, from the widest vector compares the including file is built
+// for. Everything here has internal linkage, so that each copy of the pass (narrowing_kernel.h)
+// gets the masks of its own instruction set.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__AVX2__) || defined(__AVX512BW__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "search/candidate_set.h"
+
+namespace trovelight {
+namespace {
+
+constexpr int kWordBits = CandidateSet::kWordBits;
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+enum class ByteTest { Equal, Below, BelowSigned };
+
+#if defined(__AVX512BW__)
+template <ByteTest Test>
+inline std::uint64_t testBytes(__m512i a, __m512i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm512_cmpeq_epi8_mask(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm512_cmplt_epi8_mask(a, b);
+    } else {
+        return _mm512_cmplt_epu8_mask(a, b);
+    }
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    return testBytes<Test>(_mm512_loadu_si512(a), _mm512_set1_epi8(static_cast<char>(b)));
+}
+#elif defined(__AVX2__)
+template <ByteTest Test>
+inline __m256i testBytes(__m256i a, __m256i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm256_cmpeq_epi8(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm256_cmpgt_epi8(b, a);
+    } else {
+        const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+        return _mm256_cmpgt_epi8(_mm256_xor_si256(b, flip), _mm256_xor_si256(a, flip));
+    }
+}
+
+inline __m256i load32(const std::uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+inline std::uint64_t maskOf(__m256i low, __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    return maskOf(testBytes<Test>(load32(a), load32(b)),
+                  testBytes<Test>(load32(a + 32), load32(b + 32)));
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    const __m256i splat = _mm256_set1_epi8(static_cast<char>(b));
+    return maskOf(testBytes<Test>(load32(a), splat), testBytes<Test>(load32(a + 32), splat));
+}
+#elif defined(__SSE2__)
+template <ByteTest Test>
+inline __m128i testBytes(__m128i a, __m128i b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return _mm_cmpeq_epi8(a, b);
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return _mm_cmpgt_epi8(b, a);
+    } else {
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        return _mm_cmpgt_epi8(_mm_xor_si128(b, flip), _mm_xor_si128(a, flip));
+    }
+}
+
+inline __m128i load16(const std::uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline std::uint64_t maskOf(__m128i tested, int part) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(tested)))
+           << (16 * part);
+}
+
+// Bit i tells whether byte i of `a` passes the test against byte i of `b`.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), load16(b + 16 * part)), part);
+    }
+    return bits;
+}
+
+// The same against one byte value.
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    const __m128i splat = _mm_set1_epi8(static_cast<char>(b));
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        bits |= maskOf(testBytes<Test>(load16(a + 16 * part), splat), part);
+    }
+    return bits;
+}
+#else
+template <ByteTest Test>
+inline bool testByte(std::uint8_t a, std::uint8_t b) {
+    if constexpr (Test == ByteTest::Equal) {
+        return a == b;
+    } else if constexpr (Test == ByteTest::BelowSigned) {
+        return static_cast<std::int8_t>(a) < static_cast<std::int8_t>(b);
+    } else {
+        return a < b;
+    }
+}
+
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kWordBits; ++i) {
+        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b[i])) << i;
+    }
+    return bits;
+}
+
+template <ByteTest Test>
+inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kWordBits; ++i) {
+        bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b)) << i;
+    }
+    return bits;
+}
+#endif
+
+}  // namespace
+}  // namespace trovelight
