@@ -93,7 +93,8 @@ void writeAndReadBack(FuzzedDataProvider& input) {
     require(b.candidateOffsets == a.candidateOffsets);
     // Every byte the candidates' values are made of comes back; with the size locked the file
     // may drop the others.
-    const std::int32_t width = std::clamp<std::int32_t>(a.dataSize, 1, 4);
+    const std::int32_t width = std::clamp<std::int32_t>(a.dataSize, trovelight::DataSize::kOneByte,
+                                                        trovelight::DataSize::kFourBytes);
     a.candidateOffsets.forEach([&](std::int32_t position) {
         for (std::int32_t k = 0; k < width; ++k) {
             require(b.previousImage.byteAt(position + k) == a.previousImage.byteAt(position + k));

@@ -29,8 +29,11 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
         startSearch(state, std::move(read), report);
     } else {
         report(WorkStep::ComparingValues);
-        const PassCriteria criteria{state.dataSize, state.dataType, state.comparisonType,
-                                    state.compareTo, enteredValue(valueText)};
+        const PassCriteria criteria{.dataSize = state.dataSize,
+                                    .dataType = state.dataType,
+                                    .comparisonType = state.comparisonType,
+                                    .compareTo = state.compareTo,
+                                    .enteredValue = enteredValue(valueText)};
         state.currentImage = std::move(read);
         state.matchedOffsets =
             narrowCandidates(std::move(state.candidateOffsets), state.currentImage,

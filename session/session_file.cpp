@@ -417,7 +417,8 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
     const Snapshot& read = state.previousImage;
     out.number(read.length());
     encodeCandidates(out, state.candidateOffsets);
-    const std::int32_t width = std::clamp<std::int32_t>(state.dataSize, 1, 4);
+    const std::int32_t width =
+        std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kFourBytes);
     const bool keepRuns =
         session.sizeAndTypeLocked && state.candidateOffsets.form() == CandidateSet::Form::Sorted &&
         std::int64_t{state.candidateOffsets.count()} * (width + 8) < read.length();
