@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "mainwindow/main_window.h"
+#include "platform/qt_form_layout.h"
 #include "platform/qt_screen_metrics.h"
 #include "platform/qt_ui_services.h"
 #include "platform/registry.h"
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovelight"));
+    trovelight::loadLayoutFonts();
     trovelight::SearchSession session;
     trovelight::Registry registry(trovelight::defaultRegistryHivePath());
     trovelight::modRegistry settings(registry);

@@ -83,7 +83,6 @@ add_dependencies(trovelight trovelight_help)
 # Installed as a desktop application: the program and its help file in a folder of their own,
 # since the program looks for Help.chm beside itself, a command in bin/ that links to it, the
 # menu entry and the icon.
-include(GNUInstallDirs)
 set(TROVELIGHT_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/trovelight)
 install(TARGETS trovelight RUNTIME DESTINATION ${TROVELIGHT_PROGRAM_DIR})
 install(FILES ${TROVELIGHT_HELP_FILE} DESTINATION ${TROVELIGHT_PROGRAM_DIR})
@@ -96,5 +95,6 @@ install(CODE "
   file(CREATE_LINK ${TROVELIGHT_LINK_TARGET} \"\${bin}/trovelight\" SYMBOLIC)
 ")
 install(FILES app/trovelight.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES app/icons/trovelight.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The launcher shows the window's own picture, the Search button's.
+install(FILES app/icons/search.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME trovelight.svg)

@@ -191,7 +191,8 @@ MainWindow::ScreenBefore MainWindow::screenNow() const {
         before.enabled.push_back(control->isEnabled());
     }
     for (int panel = 1; panel <= StatusPanels::kPanels; ++panel) {
-        before.panels.at(static_cast<std::size_t>(panel - 1)) = StatusBar->panelText(panel);
+        before.panels.at(static_cast<std::size_t>(panel - 1)) = {StatusBar->panelText(panel),
+                                                                 StatusBar->panelToolTip(panel)};
     }
     return before;
 }
@@ -202,7 +203,8 @@ void MainWindow::restoreScreen(const ScreenBefore& before) {
         controls[i]->setEnabled(before.enabled.at(i));
     }
     for (int panel = 1; panel <= StatusPanels::kPanels; ++panel) {
-        StatusBar->setPanelText(panel, before.panels.at(static_cast<std::size_t>(panel - 1)));
+        const ScreenBefore::Panel& shown = before.panels.at(static_cast<std::size_t>(panel - 1));
+        StatusBar->setPanelText(panel, shown.text, shown.toolTip);
     }
 }
 

@@ -64,8 +64,12 @@ protected:
 private:
     // What a command changes on screen before its read can fail, to be put back when it does.
     struct ScreenBefore {
+        struct Panel {
+            QString text;
+            QString toolTip;
+        };
         std::vector<bool> enabled;
-        std::array<QString, StatusPanels::kPanels> panels;
+        std::array<Panel, StatusPanels::kPanels> panels;
     };
 
     void buildLayout();

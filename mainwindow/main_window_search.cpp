@@ -47,8 +47,12 @@ void MainWindow::failCommand(const SavegameFailure& failure, const ScreenBefore&
     showFailure(failure);
 }
 
+// A file the system could not read is told as an error number with no icon; a file the program
+// refuses (empty, or too large) is a refusal, with the critical icon as every other refusal.
 void MainWindow::showFailure(const SavegameFailure& failure) {
-    m_ui.showMessage({messages::failureMessage(failure), MessageButtons::Ok, MessageIcon::None});
+    m_ui.showMessage({messages::failureMessage(failure), MessageButtons::Ok,
+                      failure.kind == SavegameFailure::Kind::FileSystem ? MessageIcon::None
+                                                                        : MessageIcon::Critical});
 }
 
 void MainWindow::inform(std::string_view text, MessageIcon icon) {

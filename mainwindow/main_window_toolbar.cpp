@@ -77,7 +77,9 @@ void MainWindow::savegameCommand() {
     ScreenBefore before = screenNow();
     const std::string pathBefore = m_state.savegamePath;
     const std::int32_t lengthBefore = m_state.savegameLength;
-    showPanel(1, picked->shortName);
+    // The name may be shortened on screen; the whole path shows when the mouse rests on it.
+    StatusBar->setPanelText(1, QString::fromStdString(picked->shortName),
+                            QString::fromStdString(picked->path));
     m_state.savegamePath = picked->path;
     m_state.savegameLength = length;
     if (m_state.searchRunning()) {

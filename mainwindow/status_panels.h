@@ -9,7 +9,9 @@
 
 namespace trovelight {
 
-// The main window's status bar: three sunken text panels of fixed widths, numbered from 1.
+// The main window's status bar: three sunken text panels, numbered from 1, of designed widths.
+// A text is never cut: the count in panel 2 takes the width it needs from panel 1, and a text
+// that still does not fit is shortened in the middle, with an ellipsis.
 class StatusPanels final : public QFrame {
     Q_OBJECT
 
@@ -18,12 +20,21 @@ public:
 
     explicit StatusPanels(QWidget* parent);
 
+    // The text as it was set, however it is shortened on screen.
     QString panelText(int panel) const;
-    // Shows the text at once, even while the window is busy and handles no events.
-    void setPanelText(int panel, const QString& text);
+    QString panelToolTip(int panel) const;
+    // Shows the text at once, even while the window is busy and handles no events. The tip
+    // shows when the mouse rests on the panel (the whole path of a file, say).
+    void setPanelText(int panel, const QString& text, const QString& toolTip = {});
 
 private:
-    std::array<QLabel*, kPanels> m_panels{};
+    QLabel* label(int panel) const;
+    // The width a panel needs to show `text` whole.
+    int widthFor(int panel, const QString& text) const;
+    void arrange();
+
+    std::array<QLabel*, kPanels> m_labels{};
+    std::array<QString, kPanels> m_texts;
 };
 
 }  // namespace trovelight

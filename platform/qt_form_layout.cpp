@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "platform/qt_form_layout.h"
 
+#include <QFontDatabase>
 #include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -33,7 +34,19 @@ QFont arialBold() {
 }
 
 QFont dialogFont(bool bold) {
-    return sansFont(QStringLiteral("MS Sans Serif"), kDialogPointSize, bold);
+    const QString family = QStringLiteral("MS Sans Serif");
+    // Debian's MS Sans Serif is a regular face in bitmaps only, from which Qt draws no bold: a
+    // bold caption then takes the fallback face rather than lose its weight.
+    if (bold && !QFontDatabase::styles(family).contains(QStringLiteral("Bold"))) {
+        return sansFont(QStringLiteral("Liberation Sans"), kDialogPointSize, bold);
+    }
+    return sansFont(family, kDialogPointSize, bold);
+}
+
+void loadLayoutFonts() {
+    // Debian's fonts-wine ships "MS Sans Serif" outside the folders fontconfig searches. A
+    // system without it keeps the fallback of sansFont.
+    QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
 }
 
 QImage picture(const QString& name, int size) {

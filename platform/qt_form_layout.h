@@ -31,6 +31,9 @@ QFont arialFont(double pointSize, bool bold);
 QFont arialBold();
 // The dialog font of Windows, "MS Sans Serif" 8.25 point, or the nearest sans face there is.
 QFont dialogFont(bool bold);
+// Makes the faces the layout names available to the program where the system has them under
+// other names; run once, after the application object exists.
+void loadLayoutFonts();
 
 // Names a new control after the program's documentation and puts it in its place.
 template <typename Widget>

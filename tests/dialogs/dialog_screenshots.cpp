@@ -13,6 +13,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
+#include "platform/qt_form_layout.h"
 #include "platform/registry.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"
@@ -37,6 +38,7 @@ bool save(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    trovelight::loadLayoutFonts();
     if (argc != 2) {
         std::cerr << "usage: trovelight_dialog_screenshots OUTPUT-FOLDER\n";
         return 1;

@@ -41,13 +41,14 @@ protected:
         return now;
     }
 
-    // The failure message as the window must show it: OK only, no icon, normal pointer.
-    void expectFailureShown(std::string_view text) const {
+    // The failure message as the window must show it: OK only, normal pointer, and no icon for
+    // an error of the file system.
+    void expectFailureShown(std::string_view text, MessageIcon icon = MessageIcon::None) const {
         ASSERT_FALSE(ui.shown().empty());
         const ScriptedUiServices::Shown& last = ui.shown().back();
         EXPECT_EQ(last.request.text, text);
         EXPECT_EQ(last.request.buttons, MessageButtons::Ok);
-        EXPECT_EQ(last.request.icon, MessageIcon::None);
+        EXPECT_EQ(last.request.icon, icon);
         EXPECT_EQ(last.request.title, "Trovelight");
         EXPECT_FALSE(last.busy);
         EXPECT_FALSE(ui.busy());
@@ -155,11 +156,27 @@ TEST_F(MainWindowFailureTest, FileGoneBeforeTheRestartAfterAnEmptyPass) {
     EXPECT_EQ(panel(2), "128 found(s)");
 }
 
+TEST_F(MainWindowFailureTest, AFailedPickPutsBackTheNameAndItsPath) {
+    const std::string first = writeSavegame(countingBytes(64), "first.sav");
+    pickSavegame(first);
+    EXPECT_EQ(panel(1), "first.sav");
+    EXPECT_EQ(control("StatusBarPanel1")->toolTip().toStdString(), first);
+
+    // With no search running, as a failed restart leaves it, a pick reads the file at once.
+    state.candidateOffsets = CandidateSet();
+    const std::string second = writeSavegame(countingBytes(64), "second.sav");
+    ui.onBusy = [&] { std::filesystem::remove(second); };
+    pickSavegame(second);
+    expectFailureShown(kFileNotFound);
+    EXPECT_EQ(panel(1), "first.sav");
+    EXPECT_EQ(control("StatusBarPanel1")->toolTip().toStdString(), first);
+}
+
 TEST_F(MainWindowFailureTest, EmptyFileStartsNoSearch) {
     const Seen before = seen();
     pickSavegame(writeSavegame({}));
     EXPECT_THAT(ui.shownTexts(), ElementsAre(std::string(messages::kSavegameEmpty)));
-    expectFailureShown(messages::kSavegameEmpty);
+    expectFailureShown(messages::kSavegameEmpty, MessageIcon::Critical);
     EXPECT_EQ(seen(), before);
     EXPECT_EQ(state.savegameLength, 0);
 }
@@ -169,7 +186,7 @@ TEST_F(MainWindowFailureTest, FileEmptiedBeforeAPassLeavesTheSearchAsItWas) {
     const Seen before = seen();
     writeSavegame({});
     search();
-    expectFailureShown(messages::kSavegameEmpty);
+    expectFailureShown(messages::kSavegameEmpty, MessageIcon::Critical);
     EXPECT_EQ(seen(), before);
 }
 
@@ -180,7 +197,7 @@ TEST_F(MainWindowFailureTest, FileOfTwoGibibytesIsRefused) {
     const Seen before = seen();
 
     pickSavegame(huge);
-    expectFailureShown(messages::kSavegameTooLarge);
+    expectFailureShown(messages::kSavegameTooLarge, MessageIcon::Critical);
     EXPECT_EQ(seen(), before);
 
     pickSavegame(writeSavegame(countingBytes(32)));

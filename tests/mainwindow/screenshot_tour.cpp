@@ -13,6 +13,7 @@
 #include <random>
 
 #include "mainwindow/main_window.h"
+#include "platform/qt_form_layout.h"
 #include "platform/qt_screen_metrics.h"
 #include "platform/registry.h"
 #include "settings/registry_settings.h"
@@ -31,6 +32,7 @@ void click(const MainWindow& window, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    trovelight::loadLayoutFonts();
     if (argc != 2) {
         std::cerr << "usage: trovelight_screenshot OUTPUT.png\n";
         return 1;
