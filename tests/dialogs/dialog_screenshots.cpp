@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
 //
-// Shows the Options and About dialogs and the help window as the X server shows them and saves
-// a picture of each. Usage: trovelight_dialog_screenshots OUTPUT-FOLDER (run it under an X
-// server such as xvfb-run; docs/screenshots.md says how).
+// Shows the Options and About dialogs and the help window as the X server shows them, framed by
+// the window manager, and saves a picture of each. Usage: trovelight_dialog_screenshots
+// OUTPUT-FOLDER (run it under an X server such as xvfb-run; docs/screenshots.md says how).
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -17,17 +17,19 @@
 #include "platform/registry.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"
+#include "support/window_picture.h"
 
 namespace {
 
 bool save(QWidget& window, const QString& path) {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
+    const QPixmap picture = trovelight::testing::framedPicture(window);
+    if (picture.isNull()) {
         std::cerr << "trovelight_dialog_screenshots: a window was never shown\n";
         return false;
     }
-    QTest::qWait(200);
-    if (!window.screen()->grabWindow(window.winId()).save(path)) {
+    // The next picture shows its window alone.
+    window.hide();
+    if (!picture.save(path)) {
         std::cerr << "trovelight_dialog_screenshots: cannot write " << path.toStdString() << '\n';
         return false;
     }

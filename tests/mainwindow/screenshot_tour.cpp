@@ -19,6 +19,7 @@
 #include "settings/registry_settings.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"
+#include "support/window_picture.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::cerr << "trovelight_screenshot: the window was never shown\n";
-        return 1;
-    }
 
     // A savegame with the gold at 150; the player then earns 25 gold and moves around a little.
     std::mt19937 random(2026);
@@ -74,13 +71,12 @@ int main(int argc, char* argv[]) {
     click(window, "optGreaterThan");
     click(window, "cmdSearch");
 
-    // The next step the user would take: compare with the gold now shown in the game.
-    click(window, "optEqual");
-    click(window, "optEnteredValue");
-    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("txtValue")), "175");
-
-    QTest::qWait(200);
-    const QPixmap picture = window.screen()->grabWindow(window.winId());
+    // The list as that search left it, under the settings that made it.
+    const QPixmap picture = trovelight::testing::framedPicture(window);
+    if (picture.isNull()) {
+        std::cerr << "trovelight_screenshot: the window was never shown\n";
+        return 1;
+    }
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
         std::cerr << "trovelight_screenshot: cannot write " << argv[1] << '\n';
         return 1;
