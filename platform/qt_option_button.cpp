@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "platform/qt_option_button.h"
 
+#include <QButtonGroup>
 #include <QProxyStyle>
 
 namespace trovelight {
@@ -21,6 +22,16 @@ public:
     }
 };
 
+// Qt's own grouping of radio buttons by parent takes in the buttons of nested frames too, and
+// then leaves two buttons of a frame selected; an explicit group holds the parent's own buttons.
+QButtonGroup& groupOf(QWidget& parent) {
+    auto* group = parent.findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    if (group == nullptr) {
+        group = new QButtonGroup(&parent);
+    }
+    return *group;
+}
+
 }  // namespace
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent)
@@ -28,6 +39,7 @@ OptionButton::OptionButton(const QString& caption, QWidget* parent)
     auto* style = new OptionButtonStyle;
     style->setParent(this);
     setStyle(style);
+    groupOf(*parent).addButton(this);
 }
 
 bool OptionButton::hitButton(const QPoint& position) const {

@@ -6,12 +6,13 @@
 
 namespace trovelight {
 
-// An option button that reacts to a click anywhere on it, as Windows' option buttons do, not
-// only on its circle and caption.
+// An option button that behaves as Windows' option buttons do: a click anywhere on it selects
+// it, not only on its circle and caption, and the buttons of one parent form a group.
 class OptionButton final : public QRadioButton {
     Q_OBJECT
 
 public:
+    // The parent is the frame whose buttons form one group.
     OptionButton(const QString& caption, QWidget* parent);
 
 protected:

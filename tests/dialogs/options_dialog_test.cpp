@@ -113,6 +113,8 @@ TEST_F(OptionsDialogTest, OkStoresTheChosenCodesAndSaysWhenTheyApply) {
         {"unchanged", 1, 1, {}, 1, 1},
         {"decimal from 0", 1, 1, {"optFirstlyDecimal0", "optValueDecimal"}, 0, 0},
         {"hexadecimal", 0, 0, {"optAddressHex", "optValueHex"}, 2, 1},
+        // Decimal takes the place of hexadecimal, and the first decimal address is as it was.
+        {"decimal after hexadecimal", 1, 1, {"optAddressHex", "optAddressDecimal"}, 1, 1},
         // What no choice stands for is stored as what the dialog shows instead.
         {"out of range", 7, 9, {}, 0, 0},
     };
