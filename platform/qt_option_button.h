@@ -7,7 +7,9 @@
 namespace trovelight {
 
 // An option button that behaves as Windows' option buttons do: a click anywhere on it selects
-// it, not only on its circle and caption, and the buttons of one parent form a group.
+// it, not only on its circle and caption; the buttons of one parent form a group, in which Tab
+// stops only on the selected button; the arrow keys select the next or previous button of the
+// window's frame that holds it, in tab order and round at the ends.
 class OptionButton final : public QRadioButton {
     Q_OBJECT
 
@@ -17,6 +19,11 @@ public:
 
 protected:
     bool hitButton(const QPoint& position) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void selectNeighbour(bool forward);
 };
 
 }  // namespace trovelight
