@@ -20,6 +20,7 @@ add_executable(trovelight_gui_tests
   mainwindow/gui_test_main.cpp
   mainwindow/long_work_feedback_test.cpp
   mainwindow/main_window_fixture.cpp
+  mainwindow/main_window_keyboard_test.cpp
   mainwindow/main_window_layout_test.cpp
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_settings_test.cpp

@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/options_dialog.h"
+#include "support/keyboard.h"
 #include "texts/messages.h"
 
 namespace trovelight::testing {
@@ -32,6 +33,17 @@ protected:
     }
     static void click(const QDialog& dialog, const char* name) {
         QTest::mouseClick(control(dialog, name), Qt::LeftButton);
+    }
+    // The names of the dialog's selected option buttons, in tab order.
+    static std::vector<std::string> selected(const QDialog& dialog) {
+        std::vector<std::string> names;
+        for (const char* name : {"optAddressDecimal", "optFirstlyDecimal0", "optFirstlyDecimal1",
+                                 "optAddressHex", "optValueDecimal", "optValueHex"}) {
+            if (checked(dialog, name)) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
     }
 };
 
@@ -113,6 +125,8 @@ TEST_F(OptionsDialogTest, OkStoresTheChosenCodesAndSaysWhenTheyApply) {
         {"unchanged", 1, 1, {}, 1, 1},
         {"decimal from 0", 1, 1, {"optFirstlyDecimal0", "optValueDecimal"}, 0, 0},
         {"hexadecimal", 0, 0, {"optAddressHex", "optValueHex"}, 2, 1},
+        // Decimal takes the place of hexadecimal, and the first decimal address is as it was.
+        {"decimal after hexadecimal", 1, 1, {"optAddressHex", "optAddressDecimal"}, 1, 1},
         // What no choice stands for is stored as what the dialog shows instead.
         {"out of range", 7, 9, {}, 0, 0},
     };
@@ -179,6 +193,119 @@ TEST_F(OptionsDialogTest, EscDoesNothingAndEnterPressesOk) {
         EXPECT_EQ(ui.shown().size(), 1U);
     });
     EXPECT_EQ(stored(SettingName::kShowValuesAs), ShowValuesAs::kHexadecimal);
+}
+
+// Tab and Shift+Tab stop once in each group of option buttons, on its selected button; the
+// nested group of first decimal addresses is a group of its own, passed over while greyed.
+TEST_F(OptionsDialogTest, TabAndShiftTabStopOnTheSelectedButtonOfEachGroup) {
+    struct Case {
+        const char* name;
+        std::int16_t showAddressAs;
+        std::int16_t showValuesAs;
+        std::vector<std::string> tabStops;
+        std::vector<std::string> shiftTabStops;
+    };
+    const Case cases[] = {
+        {"decimal from 1",
+         ShowAddressAs::kDecimalFrom1,
+         ShowValuesAs::kHexadecimal,
+         {"optFirstlyDecimal1", "optValueHex", "cmdOK", "cmdCancel", "optAddressDecimal"},
+         {"cmdCancel", "cmdOK", "optValueHex", "optFirstlyDecimal1", "optAddressDecimal"}},
+        {"decimal from 0",
+         ShowAddressAs::kDecimalFrom0,
+         ShowValuesAs::kDecimal,
+         {"optFirstlyDecimal0", "optValueDecimal", "cmdOK", "cmdCancel", "optAddressDecimal"},
+         {"cmdCancel", "cmdOK", "optValueDecimal", "optFirstlyDecimal0", "optAddressDecimal"}},
+        // The focus starts on the first button, which is not selected here.
+        {"hexadecimal",
+         ShowAddressAs::kHexadecimal,
+         ShowValuesAs::kDecimal,
+         {"optAddressHex", "optValueDecimal", "cmdOK", "cmdCancel", "optAddressHex"},
+         {"cmdCancel", "cmdOK", "optValueDecimal", "optAddressHex"}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        state.showAddressAs = expected.showAddressAs;
+        state.showValuesAs = expected.showValuesAs;
+        runModal(*openOptions(), [&expected](QDialog& shown) {
+            activate(shown);
+            ASSERT_EQ(focused(), "optAddressDecimal");
+            for (const std::string& stop : expected.tabStops) {
+                press(Qt::Key_Tab);
+                EXPECT_EQ(focused(), stop) << "Tab";
+            }
+            for (const std::string& stop : expected.shiftTabStops) {
+                pressShiftTab();
+                EXPECT_EQ(focused(), stop) << "Shift+Tab";
+            }
+            click(shown, "cmdCancel");
+        });
+    }
+}
+
+// The arrow keys select the next or previous button of the frame in tab order, the nested first
+// decimal addresses included while they are not greyed, and go round at the frame's ends.
+TEST_F(OptionsDialogTest, ArrowKeysChooseThroughTheFrameAndItsNestedGroup) {
+    struct Step {
+        Qt::Key key;
+        const char* focus;
+        std::vector<std::string> selected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down,
+         "optFirstlyDecimal0",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        {Qt::Key_Down,
+         "optFirstlyDecimal1",
+         {"optAddressDecimal", "optFirstlyDecimal1", "optValueHex"}},
+        {Qt::Key_Down, "optAddressHex", {"optFirstlyDecimal1", "optAddressHex", "optValueHex"}},
+        // Round to the first button.
+        {Qt::Key_Down,
+         "optAddressDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal1", "optValueHex"}},
+        {Qt::Key_Up, "optAddressHex", {"optFirstlyDecimal1", "optAddressHex", "optValueHex"}},
+        // Past the greyed first decimal addresses.
+        {Qt::Key_Up,
+         "optAddressDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal1", "optValueHex"}},
+        {Qt::Key_Left, "optAddressHex", {"optFirstlyDecimal1", "optAddressHex", "optValueHex"}},
+        {Qt::Key_Right,
+         "optAddressDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal1", "optValueHex"}},
+        {Qt::Key_Right,
+         "optFirstlyDecimal0",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        {Qt::Key_Up,
+         "optAddressDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        // The arrows moved the nested group's tab stop.
+        {Qt::Key_Tab,
+         "optFirstlyDecimal0",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        {Qt::Key_Tab, "optValueHex", {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        {Qt::Key_Down,
+         "optValueDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueDecimal"}},
+        {Qt::Key_Left, "optValueHex", {"optAddressDecimal", "optFirstlyDecimal0", "optValueHex"}},
+        {Qt::Key_Up,
+         "optValueDecimal",
+         {"optAddressDecimal", "optFirstlyDecimal0", "optValueDecimal"}},
+    };
+    state.showAddressAs = ShowAddressAs::kDecimalFrom1;
+    state.showValuesAs = ShowValuesAs::kHexadecimal;
+    runModal(*openOptions(), [&steps](QDialog& shown) {
+        activate(shown);
+        ASSERT_EQ(focused(), "optAddressDecimal");
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.focus);
+            press(step.key);
+            EXPECT_EQ(focused(), step.focus);
+            EXPECT_EQ(selected(shown), step.selected);
+        }
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(stored(SettingName::kShowAddressAs), ShowAddressAs::kDecimalFrom0);
+    EXPECT_EQ(stored(SettingName::kShowValuesAs), ShowValuesAs::kDecimal);
 }
 
 TEST_F(OptionsDialogTest, ClosingDestroysTheDialogAndTheNextOneOpensWhereItWasLeft) {

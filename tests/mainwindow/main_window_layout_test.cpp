@@ -204,6 +204,8 @@ TEST_F(MainWindowLayoutTest, OnlyTheToolbarWorksBeforeASavegameIsChosen) {
     EXPECT_TRUE(enabled("Savegame"));
 }
 
+// The order of every control that takes the focus, the option buttons that Tab passes over
+// included: they keep their places, which the arrow keys follow.
 TEST_F(MainWindowLayoutTest, TabVisitsTheControlsInTheirDesignedOrder) {
     const char* const order[] = {
         "lstAddress",  "opt1Byte",         "opt2Bytes",       "opt3Bytes",         "opt4Bytes",
@@ -214,7 +216,7 @@ TEST_F(MainWindowLayoutTest, TabVisitsTheControlsInTheirDesignedOrder) {
     for (std::size_t i = 1; i < std::size(order); ++i) {
         do {
             widget = widget->nextInFocusChain();
-        } while ((widget->focusPolicy() & Qt::TabFocus) == 0);
+        } while (widget->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(widget->objectName(), order[i]);
     }
 }
