@@ -79,7 +79,6 @@ void OptionsDialog::buildLayout() {
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
-    optAddressDecimal->setFocus();
 }
 
 void OptionsDialog::Form_Load() {
@@ -105,6 +104,9 @@ void OptionsDialog::Form_Load() {
     } else if (m_state.showValuesAs == ShowValuesAs::kHexadecimal) {
         optValueHex->setChecked(true);
     }
+    // The focus starts where Tab enters the first group, on its selected button, so that a
+    // Space pressed at once changes nothing.
+    (optAddressHex->isChecked() ? optAddressHex : optAddressDecimal)->setFocus();
 }
 
 void OptionsDialog::optAddressDecimal_Click() {

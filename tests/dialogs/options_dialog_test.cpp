@@ -195,13 +195,15 @@ TEST_F(OptionsDialogTest, EscDoesNothingAndEnterPressesOk) {
     EXPECT_EQ(stored(SettingName::kShowValuesAs), ShowValuesAs::kHexadecimal);
 }
 
-// Tab and Shift+Tab stop once in each group of option buttons, on its selected button; the
-// nested group of first decimal addresses is a group of its own, passed over while greyed.
+// The focus starts on the selected button of the first group; Tab and Shift+Tab stop once in
+// each group of option buttons, on its selected button; the nested group of first decimal
+// addresses is a group of its own, passed over while greyed.
 TEST_F(OptionsDialogTest, TabAndShiftTabStopOnTheSelectedButtonOfEachGroup) {
     struct Case {
         const char* name;
         std::int16_t showAddressAs;
         std::int16_t showValuesAs;
+        std::string start;
         std::vector<std::string> tabStops;
         std::vector<std::string> shiftTabStops;
     };
@@ -209,18 +211,20 @@ TEST_F(OptionsDialogTest, TabAndShiftTabStopOnTheSelectedButtonOfEachGroup) {
         {"decimal from 1",
          ShowAddressAs::kDecimalFrom1,
          ShowValuesAs::kHexadecimal,
+         "optAddressDecimal",
          {"optFirstlyDecimal1", "optValueHex", "cmdOK", "cmdCancel", "optAddressDecimal"},
          {"cmdCancel", "cmdOK", "optValueHex", "optFirstlyDecimal1", "optAddressDecimal"}},
         {"decimal from 0",
          ShowAddressAs::kDecimalFrom0,
          ShowValuesAs::kDecimal,
+         "optAddressDecimal",
          {"optFirstlyDecimal0", "optValueDecimal", "cmdOK", "cmdCancel", "optAddressDecimal"},
          {"cmdCancel", "cmdOK", "optValueDecimal", "optFirstlyDecimal0", "optAddressDecimal"}},
-        // The focus starts on the first button, which is not selected here.
         {"hexadecimal",
          ShowAddressAs::kHexadecimal,
          ShowValuesAs::kDecimal,
-         {"optAddressHex", "optValueDecimal", "cmdOK", "cmdCancel", "optAddressHex"},
+         "optAddressHex",
+         {"optValueDecimal", "cmdOK", "cmdCancel", "optAddressHex"},
          {"cmdCancel", "cmdOK", "optValueDecimal", "optAddressHex"}},
     };
     for (const Case& expected : cases) {
@@ -229,7 +233,7 @@ TEST_F(OptionsDialogTest, TabAndShiftTabStopOnTheSelectedButtonOfEachGroup) {
         state.showValuesAs = expected.showValuesAs;
         runModal(*openOptions(), [&expected](QDialog& shown) {
             activate(shown);
-            ASSERT_EQ(focused(), "optAddressDecimal");
+            ASSERT_EQ(focused(), expected.start);
             for (const std::string& stop : expected.tabStops) {
                 press(Qt::Key_Tab);
                 EXPECT_EQ(focused(), stop) << "Tab";
