@@ -2,7 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "dialogs/placed_dialog.h"
 
-#include "platform/screen_metrics.h"
+#include "platform/qt_screen_metrics.h"
 
 namespace trovelight {
 namespace {
@@ -24,12 +24,14 @@ PlacedDialog::PlacedDialog(QWidget* owner, const Position& position, SearchState
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+// Until the dialog has a frame, its owner's stands in for it: known as soon as the owner has been
+// shown, so before any dialog opens.
+QSize PlacedDialog::outerSize() const {
+    return size() + desktopFrame(*this);
+}
+
 QSizeF PlacedDialog::outerSizeTwips() const {
-    // Until the dialog has been shown the desktop has given it no frame; it will get the same
-    // kind of frame as its owner.
-    const QWidget* framed = isVisible() || parentWidget() == nullptr ? this : parentWidget();
-    const QSize frame = framed->frameGeometry().size() - framed->geometry().size();
-    const QSize outer = size() + frame;
+    const QSize outer = outerSize();
     return {outer.width() * m_screen.twipsPerPixelX, outer.height() * m_screen.twipsPerPixelY};
 }
 
@@ -46,7 +48,10 @@ void PlacedDialog::restorePosition() {
     std::int16_t& y = m_state.*m_position.fieldY;
     m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameX, "D", centredX(), x);
     m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameY, "D", centredY(), y);
-    move(pixelsFromTwips(x, m_screen.twipsPerPixelX), pixelsFromTwips(y, m_screen.twipsPerPixelY));
+    const QPoint stored(pixelsFromTwips(x, m_screen.twipsPerPixelX),
+                        pixelsFromTwips(y, m_screen.twipsPerPixelY));
+    move(placeOnScreen(QRect(stored, outerSize()), m_screen.areas));
+    m_placedWithFrame = !desktopFrame(*this).isNull();
 }
 
 void PlacedDialog::storePosition() {
@@ -56,6 +61,16 @@ void PlacedDialog::storePosition() {
 
 void PlacedDialog::writeSetting(std::string_view name, const RegistryArgument& value) {
     m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
+}
+
+// Start-up places the dialogs before any window has a frame. By the time one is shown its owner
+// has one, so it is placed again, centred and kept on the screen frame included. That happens
+// before the dialog's own window is made, so that the desktop takes the place as the frame's.
+void PlacedDialog::setVisible(bool visible) {
+    if (visible && !isVisible() && !m_placedWithFrame) {
+        restorePosition();
+    }
+    QDialog::setVisible(visible);
 }
 
 void PlacedDialog::done(int result) {

@@ -6,7 +6,9 @@
 #include <QSize>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/screen_metrics.h"
 #include "search/search_state.h"
 #include "settings/registry_settings.h"
 
@@ -18,6 +20,8 @@ struct ScreenTwips {
     float height = 0;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // Where windows may stand, in pixels (ScreenMetrics::screenAreas).
+    std::vector<PixelRect> areas;
 };
 
 // A modal dialog of the main window that remembers where it stood. It is destroyed when it
@@ -33,6 +37,8 @@ public:
     float centredX() const;
     float centredY() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     // The two settings that hold the position, and the fields of the search state they go to.
     struct Position {
@@ -45,7 +51,8 @@ protected:
     PlacedDialog(QWidget* owner, const Position& position, SearchState& state,
                  modRegistry& settings, const ScreenTwips& screen);
 
-    // Reads the stored position, centred on the screen when there is none, and moves there.
+    // Reads the stored position, centred on the screen when there is none, and moves there, or
+    // as near as keeps the dialog wholly on a screen.
     void restorePosition();
     // Stores the position the dialog stands at now.
     void storePosition();
@@ -58,9 +65,13 @@ protected:
     SearchState& m_state;
 
 private:
+    QSize outerSize() const;
+
     Position m_position;
     modRegistry& m_settings;
     ScreenTwips m_screen;
+    // Whether the last placing knew the frame, so counted it in the centring and on the screen.
+    bool m_placedWithFrame = false;
 };
 
 }  // namespace trovelight

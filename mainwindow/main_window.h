@@ -58,6 +58,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -85,6 +86,8 @@ private:
     void writeSetting(std::string_view name, const RegistryArgument& value);
     // The screen as the system reports it now, in twips.
     ScreenTwips screenTwips() const;
+    // Moves the window, keeping its size, wholly onto the screen that holds most of it.
+    void keepOnScreen();
     // The one Options or About dialog: the one that exists, shown or hidden, or else a new one,
     // hidden, which has run its load step.
     OptionsDialog& frmOptions();
@@ -147,6 +150,9 @@ private:
     QToolButton* cmdSearch = nullptr;
     QToolButton* cmdReset = nullptr;
     StatusPanels* StatusBar = nullptr;
+
+    // Whether the window has been kept on the screen with the frame the desktop gave it.
+    bool m_keptOnScreenFramed = false;
 };
 
 }  // namespace trovelight

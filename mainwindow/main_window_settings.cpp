@@ -2,11 +2,13 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMoveEvent>
 #include <array>
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
+#include "platform/qt_screen_metrics.h"
 #include "texts/messages.h"
 
 namespace trovelight {
@@ -54,6 +56,7 @@ bool MainWindow::Form_Load() {
 
     move(x(), pixelsFromTwips(m_state.mainWindowY, screen.twipsPerPixelY));
     move(pixelsFromTwips(m_state.mainWindowX, screen.twipsPerPixelX), y());
+    keepOnScreen();
     selectStoredOptions();
 
     if (screen.height / screen.twipsPerPixelY < kSmallestScreenHeight) {
@@ -86,7 +89,29 @@ ScreenTwips MainWindow::screenTwips() const {
     const double perPixelX = twipsPerPixel(screen.dotsPerInchX);
     const double perPixelY = twipsPerPixel(screen.dotsPerInchY);
     return {static_cast<float>(screen.width * perPixelX),
-            static_cast<float>(screen.height * perPixelY), perPixelX, perPixelY};
+            static_cast<float>(screen.height * perPixelY), perPixelX, perPixelY,
+            m_screen.screenAreas()};
+}
+
+// The frame counts once the desktop has given the window one. pos() is where the frame stands, or
+// is to stand, even while the desktop is still framing the window and frameGeometry() lags.
+void MainWindow::keepOnScreen() {
+    const QPoint place =
+        placeOnScreen(QRect(pos(), frameGeometry().size()), m_screen.screenAreas());
+    if (place != pos()) {
+        move(place);
+    }
+}
+
+// Start-up places the window before the desktop has framed it. The first move at which the frame
+// is known keeps the window on the screen once more, frame included; after that the window goes
+// wherever the user takes it.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!m_keptOnScreenFramed && frameGeometry().size() != size()) {
+        m_keptOnScreenFramed = true;
+        keepOnScreen();
+    }
 }
 
 void MainWindow::readSetting(std::string_view name, const RegistryArgument& defaultValue,

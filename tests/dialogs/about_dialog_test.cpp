@@ -20,7 +20,7 @@ protected:
 
 TEST_F(AboutDialogTest, FirstOpeningIsCentredWithTheHalfTwipRoundedToEven) {
     // 15358 / 2 - 3765 / 2 is 5796.5, which goes to the even 5796.
-    AboutDialog* dialog = openAbout({15358, 11520, 15, 15});
+    AboutDialog* dialog = openAbout({15358, 11520, 15, 15, {}});
     EXPECT_EQ(state.aboutWindowX, 5796);
     EXPECT_EQ(state.aboutWindowY, 5760 - 885);
     EXPECT_EQ(dialog->pos(), QPoint(386, 325));
@@ -31,7 +31,7 @@ TEST_F(AboutDialogTest, FirstOpeningIsCentredWithTheHalfTwipRoundedToEven) {
 TEST_F(AboutDialogTest, TheOuterSizeCountsTheFrameTheDesktopGivesTheOwner) {
     owner.show();
     const QSize frame = owner.frameGeometry().size() - owner.size();
-    AboutDialog* dialog = openAbout({15360, 11520, 12, 18});
+    AboutDialog* dialog = openAbout({15360, 11520, 12, 18, {}});
     EXPECT_EQ(dialog->outerSizeTwips(),
               QSizeF((251 + frame.width()) * 12.0, (118 + frame.height()) * 18.0));
     delete dialog;

@@ -23,7 +23,7 @@
 namespace trovelight::testing {
 
 // A screen of 1024 x 768 pixels at 96 dots per inch.
-inline constexpr ScreenTwips kScreen{15360, 11520, 15, 15};
+inline const ScreenTwips kScreen{15360, 11520, 15, 15, {{0, 0, 1024, 768}}};
 
 // The dialogs over a settings store in a temporary hive, with scripted message boxes and an
 // owner window standing in for the main window. The owner stays hidden, so that the desktop

@@ -53,7 +53,10 @@ int main(int argc, char* argv[]) {
     trovelight::testing::ScriptedUiServices ui;
     const QSize screen = QApplication::primaryScreen()->size();
     const trovelight::ScreenTwips twips{static_cast<float>(screen.width() * 15),
-                                        static_cast<float>(screen.height() * 15), 15, 15};
+                                        static_cast<float>(screen.height() * 15),
+                                        15,
+                                        15,
+                                        {{0, 0, screen.width(), screen.height()}}};
     QWidget owner;
 
     auto* options = new trovelight::OptionsDialog(&owner, state, settings, ui, twips);

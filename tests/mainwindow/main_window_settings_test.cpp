@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mainwindow/main_window_fixture.h"
 
@@ -164,7 +166,8 @@ TEST_F(MainWindowSettingsTest, DialogsAreCentredOnTheScreenUntilTheyHaveAPlace) 
 }
 
 // Start-up makes both dialogs and leaves them hidden; each has run its load step, which put it
-// at its stored place and, for Options, selected the stored codes.
+// at its stored place, or as near as lies on the screen, and, for Options, selected the stored
+// codes.
 TEST_F(MainWindowSettingsTest, StartUpMakesBothDialogsHiddenAtTheirStoredPlaces) {
     store(SettingName::kOptionsWindowX, 1500);
     store(SettingName::kOptionsWindowY, 900);
@@ -177,7 +180,8 @@ TEST_F(MainWindowSettingsTest, StartUpMakesBothDialogsHiddenAtTheirStoredPlaces)
     ASSERT_NE(options, nullptr);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(options->pos(), QPoint(100, 60));
-    EXPECT_EQ(about->pos(), QPoint(-10, 200));
+    // Stored 10 pixels left of the screen.
+    EXPECT_EQ(about->pos(), QPoint(0, 200));
     EXPECT_TRUE(options->findChild<QAbstractButton*>(QStringLiteral("optAddressHex"))->isChecked());
     EXPECT_EQ(state.optionsWindowX, 1500);
     EXPECT_EQ(state.aboutWindowY, 3000);
@@ -270,13 +274,15 @@ TEST_F(MainWindowSettingsTest, WindowPlaceIsStoredInTwipsAndRestored) {
         double dotsPerInch;
         QPoint place;
         std::int16_t storedX, storedY;
+        // Where the next start puts the window: the stored place, kept on the screen.
+        QPoint restored;
     };
     const Case cases[] = {
-        {"96 dpi", 96, {300, 200}, 4500, 3000},
-        {"120 dpi", 120, {300, 200}, 3600, 2400},
-        {"left of and above the screen", 96, {-40, -8}, -600, -120},
+        {"96 dpi", 96, {300, 200}, 4500, 3000, {300, 200}},
+        {"120 dpi", 120, {300, 200}, 3600, 2400, {300, 200}},
+        {"left of and above the screen", 96, {-40, -8}, -600, -120, {0, 0}},
         // Beyond 32767 twips nothing is written: the earlier place stays.
-        {"far right", 96, {2200, 10}, -600, 150},
+        {"far right", 96, {2200, 10}, -600, 150, {0, 10}},
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -291,9 +297,189 @@ TEST_F(MainWindowSettingsTest, WindowPlaceIsStoredInTwipsAndRestored) {
         restart();
         EXPECT_EQ(state.mainWindowX, expected.storedX);
         EXPECT_EQ(state.mainWindowY, expected.storedY);
-        const double perPixel = 1440 / expected.dotsPerInch;
-        EXPECT_EQ(window().pos(), QPoint(static_cast<int>(expected.storedX / perPixel),
-                                         static_cast<int>(expected.storedY / perPixel)));
+        EXPECT_EQ(window().pos(), expected.restored);
+    }
+}
+
+// One edge of a window's outer rectangle across or down: where it starts, or the first column or
+// line past its end.
+struct Edge {
+    bool end;
+    int at;
+};
+constexpr Edge startsAt(int at) {
+    return {false, at};
+}
+constexpr Edge endsAt(int at) {
+    return {true, at};
+}
+
+void expectEdges(const QRect& outer, Edge across, Edge down) {
+    EXPECT_EQ(across.end ? outer.right() + 1 : outer.left(), across.at) << "across";
+    EXPECT_EQ(down.end ? outer.bottom() + 1 : outer.top(), down.at) << "down";
+}
+
+// Start-up moves a window that would not lie wholly on a screen, frame included, onto the screen
+// that holds most of it, and keeps a place that fits exactly. Nothing is stored until the window
+// closes, where it then stands.
+TEST_F(MainWindowSettingsTest, StartUpBringsTheWindowWhollyOntoTheScreen) {
+    struct Case {
+        const char* name;
+        ScreenGeometry screen;
+        // The screens' areas; none for the whole of `screen`.
+        std::vector<PixelRect> areas;
+        std::optional<QPoint> storedTwips;
+        // The area the window's outer rectangle lies in, and two of its edges.
+        QRect area;
+        Edge across, down;
+    };
+    const ScreenGeometry small{800, 600, 96, 96};
+    const ScreenGeometry usual{1024, 768, 96, 96};
+    const std::vector<PixelRect> twoScreens{{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+    // A first run stores nothing, so those come before the cases that store a place.
+    const Case cases[] = {
+        {"first run on 800 x 600",
+         small,
+         {},
+         std::nullopt,
+         {0, 0, 800, 600},
+         startsAt(165),
+         endsAt(600)},
+        {"first run on 1024 x 768",
+         usual,
+         {},
+         std::nullopt,
+         {0, 0, 1024, 768},
+         startsAt(165),
+         startsAt(141)},
+        {"a place that fits",
+         small,
+         {},
+         QPoint(1500, 900),
+         {0, 0, 800, 600},
+         startsAt(100),
+         startsAt(60)},
+        {"30000 twips across",
+         usual,
+         {},
+         QPoint(30000, 2115),
+         {0, 0, 1024, 768},
+         endsAt(1024),
+         startsAt(141)},
+        {"30000 twips across and down",
+         usual,
+         {},
+         QPoint(30000, 30000),
+         {0, 0, 1024, 768},
+         endsAt(1024),
+         endsAt(768)},
+        {"left of and above",
+         usual,
+         {},
+         QPoint(-600, -120),
+         {0, 0, 1024, 768},
+         startsAt(0),
+         startsAt(0)},
+        {"under a panel",
+         usual,
+         {{0, 40, 1024, 728}},
+         QPoint(1500, 0),
+         {0, 40, 1024, 728},
+         startsAt(100),
+         startsAt(40)},
+        {"below the second screen's edge",
+         usual,
+         twoScreens,
+         QPoint(16500, 4500),
+         {1024, 0, 800, 600},
+         startsAt(1100),
+         endsAt(600)},
+        {"beyond the second screen",
+         usual,
+         twoScreens,
+         QPoint(30000, 1500),
+         {1024, 0, 800, 600},
+         endsAt(1824),
+         startsAt(100)},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        screen.geometry = expected.screen;
+        screen.areas = expected.areas;
+        if (expected.storedTwips) {
+            store(SettingName::kMainWindowX, static_cast<std::int16_t>(expected.storedTwips->x()));
+            store(SettingName::kMainWindowY, static_cast<std::int16_t>(expected.storedTwips->y()));
+        }
+        restart();
+        const QRect outer = window().frameGeometry();
+        EXPECT_TRUE(expected.area.contains(outer)) << outer.x() << "," << outer.y();
+        expectEdges(outer, expected.across, expected.down);
+        if (expected.storedTwips) {
+            EXPECT_EQ(stored(SettingName::kMainWindowX), expected.storedTwips->x());
+            EXPECT_EQ(stored(SettingName::kMainWindowY), expected.storedTwips->y());
+        }
+    }
+
+    const QPoint movedTo = window().pos();
+    closeWindow();
+    EXPECT_EQ(stored(SettingName::kMainWindowX), movedTo.x() * 15);
+    EXPECT_EQ(stored(SettingName::kMainWindowY), 1500);
+}
+
+// The dialogs, hidden since start-up, stand wholly on the screen when they are shown.
+TEST_F(MainWindowSettingsTest, DialogsStoredOffTheScreenOpenOnIt) {
+    struct Case {
+        const char* name;
+        const char* dialog;
+        std::string_view settingX, settingY;
+        std::int16_t storedX, storedY;
+        Edge across, down;
+    };
+    const Case cases[] = {
+        {"Options far right and down", "frmOptions", SettingName::kOptionsWindowX,
+         SettingName::kOptionsWindowY, 30000, 30000, endsAt(1024), endsAt(768)},
+        {"About left of and above", "frmAbout", SettingName::kAboutWindowX,
+         SettingName::kAboutWindowY, -150, -300, startsAt(0), startsAt(0)},
+        {"Options where it fits", "frmOptions", SettingName::kOptionsWindowX,
+         SettingName::kOptionsWindowY, 1500, 900, startsAt(100), startsAt(60)},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        store(expected.settingX, expected.storedX);
+        store(expected.settingY, expected.storedY);
+        restart();
+        auto* dialog = control<QDialog>(expected.dialog);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        const QRect outer = dialog->frameGeometry();
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(outer)) << outer.x() << "," << outer.y();
+        expectEdges(outer, expected.across, expected.down);
+        dialog->hide();
+    }
+}
+
+// At the first start no window has a frame yet when the dialogs are made. Each is centred again
+// as it is first shown, on its size with the frame the desktop gives it.
+TEST_F(MainWindowSettingsTest, DialogsAreCentredFrameIncludedWhenFirstShown) {
+    const ScreenGeometry screens[] = {
+        {1024, 768, 96, 96}, {800, 600, 96, 96}, {1280, 800, 120, 120}};
+    for (const ScreenGeometry& shownOn : screens) {
+        SCOPED_TRACE(std::to_string(shownOn.width) + " x " + std::to_string(shownOn.height));
+        screen.geometry = shownOn;
+        restart();
+        for (const char* name : {"frmOptions", "frmAbout"}) {
+            SCOPED_TRACE(name);
+            auto* dialog = control<QDialog>(name);
+            ASSERT_NE(dialog, nullptr);
+            dialog->show();
+            const QRect outer = dialog->frameGeometry();
+            ASSERT_NE(outer.size(), dialog->size()) << "the desktop gave no frame";
+            const int right = shownOn.width - outer.right() - 1;
+            const int bottom = shownOn.height - outer.bottom() - 1;
+            EXPECT_LE(std::abs(outer.left() - right), 1) << outer.left() << " and " << right;
+            EXPECT_LE(std::abs(outer.top() - bottom), 1) << outer.top() << " and " << bottom;
+            dialog->hide();
+        }
     }
 }
 
