@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/qt_screen_metrics.h"
+
 namespace trovelight {
 namespace {
 
@@ -59,12 +61,61 @@ private:
     bool m_active;
 };
 
+// A message box centred on its owner, or on the primary screen while it has none, frame included,
+// and kept on the screen. Qt would size and centre it as it shows it, once its window is made; a
+// place or size given then is taken on X11 as that of the area inside the frame, which leaves the
+// box a title bar higher than the centre. Sized and placed before its window is made, the place
+// is the frame's.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void setVisible(bool visible) override {
+        if (visible && !testAttribute(Qt::WA_WState_Created)) {
+            centre();
+        }
+        QMessageBox::setVisible(visible);
+    }
+
+private:
+    void centre() {
+        const std::vector<PixelRect> screens = QtScreenMetrics().screenAreas();
+        const QWidget* owner = parentWidget();
+        if (owner == nullptr && screens.empty()) {
+            return;
+        }
+        const QRect around = owner != nullptr
+                                 ? owner->frameGeometry()
+                                 : QRect(screens.front().left, screens.front().top,
+                                         screens.front().width, screens.front().height);
+        // The size the box would take as it is shown.
+        resize(sizeHint());
+        const QSize outer = size() + desktopFrame(*this);
+        const QPoint centred(around.x() + (around.width() - outer.width()) / 2,
+                             around.y() + (around.height() - outer.height()) / 2);
+        move(placeOnScreen(QRect(centred, outer), screens));
+    }
+};
+
 }  // namespace
 
+// A message box is centred on its owner, or on the screen when it has none. The program speaks
+// only in answer to what the user just did in one of its windows, so that window is the one on
+// top: a modal dialog when one is up (Options says its changes come later), or else the owner,
+// the main window, once it is shown. Before it is shown (the check of the screen at start-up),
+// the message has the screen to itself. Found here, the owner needs no place in the requests.
+QWidget* QtUiServices::messageOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return m_owner != nullptr && m_owner->isVisible() ? m_owner.data() : nullptr;
+}
+
 MessageAnswer QtUiServices::showMessage(const MessageRequest& request) {
-    QMessageBox box(boxIcon(request.icon), QString::fromStdString(request.title),
-                    QString::fromStdString(request.text).replace(QStringLiteral("\r\n"), "\n"),
-                    QMessageBox::NoButton, m_owner);
+    CentredMessageBox box(
+        boxIcon(request.icon), QString::fromStdString(request.title),
+        QString::fromStdString(request.text).replace(QStringLiteral("\r\n"), "\n"),
+        QMessageBox::NoButton, messageOwner());
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     } else {

@@ -13,7 +13,8 @@ namespace trovelight {
 // The desktop's own message boxes, file dialog, beep, pointer and URL opener (xdg-open).
 class QtUiServices final : public UiServices {
 public:
-    // Dialogs are shown over `owner` once it is set; before that they have no owner.
+    // The file dialog is shown over `owner` once it is set, and so are messages while no modal
+    // dialog is up and the owner is shown; before that they have no owner.
     void setOwner(QWidget* owner) { m_owner = owner; }
 
     MessageAnswer showMessage(const MessageRequest& request) override;
@@ -26,6 +27,8 @@ protected:
     void restorePointer() override;
 
 private:
+    QWidget* messageOwner() const;
+
     QPointer<QWidget> m_owner;
     // The dialog offers the file chosen last as its starting point.
     QString m_lastPath;

@@ -48,6 +48,8 @@ class UiServices {
 public:
     virtual ~UiServices() = default;
 
+    // The box stands over the window the user is working in, or in the middle of the screen
+    // while no window is shown.
     virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
     // None when the user cancels.
     virtual std::optional<PickedFile> openFile(const OpenFileRequest& request) = 0;

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
+#include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/options_dialog.h"
+#include "platform/qt_ui_services.h"
 #include "support/keyboard.h"
 #include "texts/messages.h"
 
@@ -154,6 +159,29 @@ TEST_F(OptionsDialogTest, OkStoresTheChosenCodesAndSaysWhenTheyApply) {
         EXPECT_EQ(message.buttons, MessageButtons::Ok);
         EXPECT_EQ(message.title, "Trovelight");
     }
+}
+
+// The desktop's own message box, owned as the program sets it up by the shown main window, stands
+// over the dialog whose OK raised it.
+TEST_F(OptionsDialogTest, OkSaysWhenTheChangesApplyOverTheDialog) {
+    owner.show();
+    QtUiServices desktop;
+    desktop.setOwner(&owner);
+    QPointer<QWidget> boxOwner;
+    QString boxText;
+    runModal(*new OptionsDialog(&owner, state, *settings, desktop, kScreen),
+             [&boxOwner, &boxText](QDialog& shown) {
+                 QTimer::singleShot(0, [&boxOwner, &boxText] {
+                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     ASSERT_NE(box, nullptr);
+                     boxOwner = box->parentWidget();
+                     boxText = box->text();
+                     box->defaultButton()->click();
+                 });
+                 click(shown, "cmdOK");
+                 EXPECT_EQ(boxOwner.data(), &shown);
+             });
+    EXPECT_EQ(boxText, "Any changes will be update in next search!");
 }
 
 TEST_F(OptionsDialogTest, CancelAndTheCloseBoxStoreNothingButThePosition) {

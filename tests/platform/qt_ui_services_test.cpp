@@ -4,10 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -74,6 +79,77 @@ TEST(QtUiServices, MessageBoxCarriesTitleTextButtonsAndIcon) {
         EXPECT_EQ(text, QString::fromStdString(shown.request.text).replace("\r\n", "\n"));
         EXPECT_EQ(icon, shown.icon);
         EXPECT_EQ(buttons, shown.buttons);
+    }
+}
+
+// A box is centred on its owner, frames included, or on the screen when it has none: the owner is
+// the window the user is working in, a modal dialog over the main window, or else the main window
+// once shown.
+TEST(QtUiServices, MessageBoxStandsOverTheWindowTheUserIsWorkingIn) {
+    enum class Owner { None, Main, Dialog };
+    struct Case {
+        const char* name;
+        bool ownerSet;
+        bool mainShown;
+        bool dialogUp;
+        Owner expected;
+    };
+    const Case cases[] = {
+        {"no owner yet", false, false, false, Owner::None},
+        {"main window not shown yet", true, false, false, Owner::None},
+        {"main window shown", true, true, false, Owner::Main},
+        {"dialog over the main window", true, true, true, Owner::Dialog},
+        {"dialog over a hidden main window", true, false, true, Owner::Dialog},
+    };
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.name);
+        QWidget mainWindow;
+        mainWindow.setGeometry(40, 30, 400, 300);
+        mainWindow.setVisible(shown.mainShown);
+        QtUiServices services;
+        if (shown.ownerSet) {
+            services.setOwner(&mainWindow);
+        }
+        QDialog dialog(&mainWindow);
+        dialog.setGeometry(300, 250, 240, 160);
+        QPointer<QWidget> boxOwner;
+        bool boxShown = false;
+        QRect boxOuter;
+        QSize boxFrame;
+        const auto showBox = [&] {
+            whenShown<QMessageBox>([&](QMessageBox& box) {
+                boxShown = true;
+                boxOwner = box.parentWidget();
+                boxOuter = box.frameGeometry();
+                boxFrame = boxOuter.size() - box.size();
+                box.defaultButton()->click();
+            });
+            services.showMessage({"Any changes will be update in next search!"});
+        };
+        if (shown.dialogUp) {
+            QTimer::singleShot(0, &dialog, [&] {
+                showBox();
+                dialog.accept();
+            });
+            dialog.exec();
+        } else {
+            showBox();
+        }
+        ASSERT_TRUE(boxShown);
+        const QWidget* expected = shown.expected == Owner::Main     ? &mainWindow
+                                  : shown.expected == Owner::Dialog ? &dialog
+                                                                    : nullptr;
+        EXPECT_EQ(boxOwner.data(), expected);
+
+        // Before any window is shown the box's frame is not known, and it is centred without.
+        const QRect around = expected != nullptr
+                                 ? expected->frameGeometry()
+                                 : QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize slack = expected != nullptr ? QSize(1, 1) : boxFrame;
+        EXPECT_LE(std::abs((boxOuter.left() - around.left()) - (around.right() - boxOuter.right())),
+                  slack.width());
+        EXPECT_LE(std::abs((boxOuter.top() - around.top()) - (around.bottom() - boxOuter.bottom())),
+                  slack.height());
     }
 }
 
