@@ -115,6 +115,8 @@ void showHelp(QWidget* owner, const QString& path) {
         window = new HelpWindow(owner);
     }
     window->showFile(*std::move(file));
+    // A minimised window comes back as it stood before, maximised or not.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

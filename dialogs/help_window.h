@@ -52,8 +52,9 @@ private:
 // The address of a path inside the help file.
 QUrl helpUrl(const QString& objectPath);
 
-// Opens the help file at its default topic in `owner`'s help window. A file that is missing or
-// cannot be read shows nothing, and says nothing.
+// Opens the help file at its default topic in `owner`'s help window, and brings the window to the
+// front, minimised or not. A file that is missing or cannot be read shows nothing, and says
+// nothing.
 void showHelp(QWidget* owner, const QString& path);
 
 }  // namespace trovelight

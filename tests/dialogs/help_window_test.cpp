@@ -63,6 +63,34 @@ TEST_F(HelpWindowTest, HelpAgainShowsTheSameWindowAtTheDefaultTopic) {
     EXPECT_EQ(helpWindow()->topic(), "/index.html");
 }
 
+// Help brings a minimised window back as it stood before, and to the front.
+TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowAndRaisesIt) {
+    struct Case {
+        const char* name;
+        Qt::WindowStates before;
+        Qt::WindowStates after;
+    };
+    const Case cases[] = {
+        {"normal", Qt::WindowNoState, Qt::WindowNoState},
+        {"minimised", Qt::WindowMinimized, Qt::WindowNoState},
+        {"maximised", Qt::WindowMaximized, Qt::WindowMaximized},
+        {"minimised from maximised", Qt::WindowMinimized | Qt::WindowMaximized,
+         Qt::WindowMaximized},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.name);
+        showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+        ASSERT_NE(helpWindow(), nullptr);
+        helpWindow()->setWindowState(expected.before);
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+        EXPECT_EQ(helpWindow()->windowState() & ~Qt::WindowActive, expected.after);
+        EXPECT_TRUE(helpWindow()->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+    }
+}
+
 TEST_F(HelpWindowTest, AHelpFileThatCannotBeReadShowsNothing) {
     const TemporaryFolder folder;
     const std::string notHelp = folder.write("Help.chm", {'n', 'o', 't', ' ', 'h', 'e', 'l', 'p'});
