@@ -34,8 +34,9 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
 }
 
-void HelpBrowser::setFile(ChmFile file) {
+void HelpBrowser::setFile(ChmFile file, const QString& path) {
     m_file = std::move(file);
+    m_path = path;
     clearHistory();
 }
 
@@ -48,10 +49,18 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
         m_page = url;
     }
     const auto bytes = m_file->read(url.path().toStdString());
-    if (!bytes) {
-        return {};
+    if (bytes) {
+        return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
     }
-    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    return type == QTextDocument::HtmlResource ? QVariant(unreadablePage(url.path())) : QVariant();
+}
+
+// A page the file names but cannot give would leave the window blank, with no word of why.
+QString HelpBrowser::unreadablePage(const QString& objectPath) const {
+    return QStringLiteral(
+               "<p>The help page %1 cannot be read from %2: the file is damaged or "
+               "incomplete.</p>")
+        .arg(objectPath.toHtmlEscaped(), m_path.toHtmlEscaped());
 }
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -83,12 +92,12 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
 }
 
-void HelpWindow::showFile(ChmFile file) {
+void HelpWindow::showFile(ChmFile file, const QString& path) {
     const ChmSystem& system = file.system();
     setWindowTitle(system.title.empty() ? QStringLiteral("Help")
                                         : QString::fromStdString(system.title));
     m_home = helpUrl(QString::fromStdString(system.defaultTopic));
-    m_browser->setFile(std::move(file));
+    m_browser->setFile(std::move(file), path);
     showContents();
 }
 
@@ -114,7 +123,7 @@ void showHelp(QWidget* owner, const QString& path) {
     if (window == nullptr) {
         window = new HelpWindow(owner);
     }
-    window->showFile(*std::move(file));
+    window->showFile(*std::move(file), path);
     // A minimised window comes back as it stood before, maximised or not.
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

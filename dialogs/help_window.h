@@ -20,11 +20,15 @@ class HelpBrowser final : public QTextBrowser {
 public:
     explicit HelpBrowser(QWidget* parent);
 
-    void setFile(ChmFile file);
+    // The file and where it was found, which the browser names when a page cannot be read.
+    void setFile(ChmFile file, const QString& path);
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    QString unreadablePage(const QString& objectPath) const;
+
     std::optional<ChmFile> m_file;
+    QString m_path;
     // The page being shown: its style sheet and pictures are named relative to it, and may be
     // asked for before the browser has taken the page as its source.
     QUrl m_page;
@@ -37,8 +41,8 @@ class HelpWindow final : public QWidget {
 public:
     explicit HelpWindow(QWidget* owner);
 
-    // Shows the file's default topic.
-    void showFile(ChmFile file);
+    // Shows the default topic of the file, which was opened from `path`.
+    void showFile(ChmFile file, const QString& path);
     // The page shown, as a path inside the file.
     QString topic() const;
 
@@ -53,8 +57,9 @@ private:
 QUrl helpUrl(const QString& objectPath);
 
 // Opens the help file at its default topic in `owner`'s help window, and brings the window to the
-// front, minimised or not. A file that is missing or cannot be read shows nothing, and says
-// nothing.
+// front, minimised or not. A file that cannot be opened as a help file, or that names no contents
+// page, shows nothing and says nothing; one whose pages cannot be read says so in the window, in
+// place of the page.
 void showHelp(QWidget* owner, const QString& path);
 
 }  // namespace trovelight

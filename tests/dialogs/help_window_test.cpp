@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "dialogs/help_window.h"
 #include "support/temporary_folder.h"
@@ -88,6 +90,38 @@ TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowAndRaisesIt) {
         EXPECT_EQ(helpWindow()->windowState() & ~Qt::WindowActive, expected.after);
         EXPECT_TRUE(helpWindow()->isVisible());
         EXPECT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+    }
+}
+
+// A copy of the build's help file cut short: its header and its record of the contents page are
+// there, but its compressed pages cannot be read. The window opens and says what is wrong.
+TEST_F(HelpWindowTest, AHelpFileWhosePagesCannotBeReadSaysSoInTheWindow) {
+    const std::vector<std::uint8_t> bytes = readAll(TROVELIGHT_HELP_FILE);
+    struct Case {
+        const char* name;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"last byte missing", bytes.size() - 1},
+        {"last quarter missing", bytes.size() * 3 / 4},
+    };
+    const TemporaryFolder folder;
+    for (const Case& damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        const std::string path = folder.write(
+            damaged.name, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + damaged.kept));
+        QWidget mainWindow;
+        mainWindow.show();
+        showHelp(&mainWindow, QString::fromStdString(path));
+        const auto* window =
+            mainWindow.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), "Trovelight Help");
+        EXPECT_EQ(window->topic(), "/index.html");
+        EXPECT_EQ(window->findChild<QTextBrowser*>()->toPlainText().toStdString(),
+                  "The help page /index.html cannot be read from " + path +
+                      ": the file is damaged or incomplete.");
     }
 }
 
