@@ -153,6 +153,10 @@ std::optional<PickedFile> QtUiServices::openFile(const OpenFileRequest& request)
         return std::nullopt;
     }
     m_lastPath = dialog.selectedFiles().constFirst();
+    // The windows the dialog covered repaint now: a long read that the caller starts next
+    // would otherwise leave pieces of the dialog on screen until it first reports progress.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return PickedFile{m_lastPath.toStdString(), QFileInfo(m_lastPath).fileName().toStdString()};
 }
 
