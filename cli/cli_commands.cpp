@@ -46,12 +46,13 @@ public:
         }
     }
     void note(std::string_view text) { m_errors << terminalText(text) << '\n'; }
+    void status(WorkStep step) { note(messages::statusText(step)); }
     int fail(int exitStatus, std::string_view problem) {
         m_errors << "trovelight-cli: " << terminalText(problem, " ") << '\n';
         return exitStatus;
     }
     StatusReport progress() {
-        return [this](WorkStep step) { note(messages::statusText(step)); };
+        return [this](WorkStep step) { status(step); };
     }
 
 private:
@@ -71,13 +72,12 @@ public:
           m_opened(std::move(opened)) {}
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
-        m_terminal.note(messages::kStatusReadingFile);
         if (auto opened = std::exchange(m_opened, std::nullopt)) {
             return std::move(*opened).read();
         }
         return trovelight::readSavegame(m_savegamePath);
     }
-    void showStatus(WorkStep step) override { m_terminal.note(messages::statusText(step)); }
+    void showStatus(WorkStep step) override { m_terminal.status(step); }
     void showCount(std::int32_t count) override { m_terminal.count(count); }
     void showRows(const std::vector<ResultRow>& rows) override { m_terminal.rows(rows); }
     void tell(SearchNotice notice) override { m_terminal.say(messages::noticeText(notice)); }
@@ -149,11 +149,10 @@ int runNew(const NewCommand& command, Terminal& terminal) {
     SearchSession session;
     session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
     TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
-    if (const auto failure = resetStep(session, frontEnd)) {
+    if (const auto failure = newSearchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
     session.state.savegameLength = session.state.currentImage.length();
-    frontEnd.tell(SearchNotice::ReadComplete);
     return save(command.session, session, terminal);
 }
 

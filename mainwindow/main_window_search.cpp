@@ -34,7 +34,6 @@ void MainWindow::Reset() {
 }
 
 std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {
-    showPanel(3, messages::kStatusReadingFile);
     LongWorkFeedback feedback(*this, *StatusBar);
     return readSavegame(m_state.savegamePath,
                         feedback.reportFor(QString::fromUtf8(messages::kStatusReadingFile)));

@@ -87,13 +87,11 @@ void MainWindow::savegameCommand() {
     }
 
     SearchDisplay display(*this, std::move(before));
-    if (const auto failure = resetStep(m_session, display)) {
+    if (const auto failure = newSearchStep(m_session, display)) {
         m_state.savegamePath = pathBefore;
         m_state.savegameLength = lengthBefore;
         display.fail(*failure);
-        return;
     }
-    inform(messages::kReadComplete);
 }
 
 }  // namespace trovelight

@@ -21,6 +21,12 @@ SearchNotice verdictNotice(PassVerdict verdict) {
     return SearchNotice::ReadComplete;
 }
 
+// The status bar and the terminal name the read before it starts.
+std::variant<Snapshot, SavegameFailure> readSavegame(SearchFrontEnd& frontEnd) {
+    frontEnd.showStatus(WorkStep::ReadingFile);
+    return frontEnd.readSavegame();
+}
+
 }  // namespace
 
 std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd) {
@@ -30,7 +36,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     }
     const bool lockedBefore = std::exchange(session.sizeAndTypeLocked, true);
     frontEnd.sizeAndTypeLocked();
-    auto read = frontEnd.readSavegame();
+    auto read = readSavegame(frontEnd);
     if (auto* failure = std::get_if<SavegameFailure>(&read)) {
         session.sizeAndTypeLocked = lockedBefore;
         return *failure;
@@ -54,11 +60,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     if (outcome.verdict != PassVerdict::NoneLeft) {
         return std::nullopt;
     }
-    if (auto failure = resetStep(session, frontEnd)) {
-        return failure;
-    }
-    frontEnd.tell(SearchNotice::ReadComplete);
-    return std::nullopt;
+    return newSearchStep(session, frontEnd);
 }
 
 std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd) {
@@ -69,7 +71,7 @@ std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd&
     CandidateSet candidatesBefore = std::exchange(state.candidateOffsets, CandidateSet());
     const bool lockedBefore = std::exchange(session.sizeAndTypeLocked, false);
     frontEnd.startingAfresh();
-    auto read = frontEnd.readSavegame();
+    auto read = readSavegame(frontEnd);
     if (auto* failure = std::get_if<SavegameFailure>(&read)) {
         state.currentImage = std::move(currentBefore);
         state.candidateOffsets = std::move(candidatesBefore);
@@ -80,6 +82,14 @@ std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd&
                 [&](WorkStep step) { frontEnd.showStatus(step); });
     frontEnd.showCount(state.candidateOffsets.count());
     frontEnd.workDone();
+    return std::nullopt;
+}
+
+std::optional<SavegameFailure> newSearchStep(SearchSession& session, SearchFrontEnd& frontEnd) {
+    if (auto failure = resetStep(session, frontEnd)) {
+        return failure;
+    }
+    frontEnd.tell(SearchNotice::ReadComplete);
     return std::nullopt;
 }
 

@@ -27,6 +27,7 @@ class SearchFrontEnd {
 public:
     virtual ~SearchFrontEnd() = default;
 
+    // Called once the status shows WorkStep::ReadingFile.
     virtual std::variant<Snapshot, SavegameFailure> readSavegame() = 0;
     virtual void showStatus(WorkStep step) = 0;
     virtual void showCount(std::int32_t count) = 0;
@@ -52,5 +53,9 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
 // Reset: reads the savegame and makes every position a candidate again, with nothing locked. A
 // failed read leaves the session as it was.
 std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd);
+
+// A new search, on a savegame just chosen or after a search that kept nothing: the Reset step,
+// then the word to go and change the value in the game.
+std::optional<SavegameFailure> newSearchStep(SearchSession& session, SearchFrontEnd& frontEnd);
 
 }  // namespace trovelight

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,17 @@ class RecordingFrontEnd final : public SearchFrontEnd {
 public:
     std::deque<std::variant<Snapshot, SavegameFailure>> reads;
     std::vector<std::string> events;
+    std::optional<WorkStep> lastStatus;
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
+        EXPECT_EQ(lastStatus, WorkStep::ReadingFile) << "the read is named before it starts";
+        lastStatus.reset();
         events.emplace_back("read");
         auto next = std::move(reads.front());
         reads.pop_front();
         return next;
     }
-    void showStatus(WorkStep) override {}
+    void showStatus(WorkStep step) override { lastStatus = step; }
     void showCount(std::int32_t count) override {
         events.push_back("count " + std::to_string(count));
     }
@@ -115,6 +119,13 @@ TEST_F(SearchStep, NoneLeftTellsSoThenStartsAfreshUnlocked) {
     EXPECT_FALSE(session.sizeAndTypeLocked);
     EXPECT_EQ(session.state.candidateOffsets.count(), 4);
     EXPECT_EQ(session.state.previousImage.byteAt(4), 8);
+}
+
+TEST_F(SearchStep, ANewSearchStartsAfreshAndSaysToChangeTheValue) {
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{1, 2, 3}));
+    EXPECT_FALSE(newSearchStep(session, frontEnd));
+    EXPECT_THAT(frontEnd.events, ElementsAre("afresh", "read", "count 3", "done", "read complete"));
+    EXPECT_TRUE(session.state.searchRunning());
 }
 
 TEST_F(SearchStep, AFailedReadLeavesTheSessionAsItWas) {
