@@ -10,8 +10,8 @@
 
 #include "platform/file_errors.h"
 #include "platform/free_space.h"
-#include "search/search_pass.h"
 #include "search/search_state.h"
+#include "search/work_step.h"
 
 namespace trovelight {
 

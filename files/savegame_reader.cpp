@@ -2,8 +2,6 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "files/savegame_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

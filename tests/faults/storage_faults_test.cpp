@@ -16,6 +16,7 @@
 #include "faults/small_tmpfs.h"
 #include "files/project_file.h"
 #include "platform/registry.h"
+#include "search/search_pass.h"
 #include "session/session_file.h"
 #include "settings/registry_settings.h"
 #include "support/temporary_folder.h"
