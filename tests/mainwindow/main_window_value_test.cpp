@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "mainwindow/main_window_fixture.h"
+#include "support/keyboard.h"
 #include "texts/messages.h"
 
 namespace trovelight::testing {
@@ -109,8 +110,7 @@ TEST_F(MainWindowValueTest, ListClickAndFocusLossCheckTheValue) {
     EXPECT_EQ(box()->text(), "255");
     EXPECT_EQ(ui.beeps(), 1);
 
-    QApplication::setActiveWindow(&window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    activate(window());
     box()->setFocus(Qt::MouseFocusReason);
     setValue("256");
     control("optEqual")->setFocus(Qt::TabFocusReason);
