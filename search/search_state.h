@@ -27,6 +27,9 @@ struct SearchState {
     std::int16_t comparisonType = ComparisonType::kEqual;
     std::int16_t compareTo = CompareTo::kPreviousValue;
     std::int16_t dataType = DataType::kUnsigned;
+    // Set only from the command line; the window's settings never change them.
+    std::int16_t numberKind = NumberKind::kWholeNumber;
+    std::int16_t byteOrder = ByteOrder::kLittleEndian;
     std::int16_t showAddressAs = ShowAddressAs::kDecimalFrom1;
     std::int16_t showValuesAs = ShowValuesAs::kHexadecimal;
     Snapshot currentImage;

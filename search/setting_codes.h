@@ -13,6 +13,8 @@ inline constexpr std::int16_t kOneByte = 1;
 inline constexpr std::int16_t kTwoBytes = 2;
 inline constexpr std::int16_t kThreeBytes = 3;
 inline constexpr std::int16_t kFourBytes = 4;
+// Only the command line offers eight bytes (64-bit whole numbers, or doubles).
+inline constexpr std::int16_t kEightBytes = 8;
 
 // A size's code is its number of bytes.
 inline constexpr bool isKnown(std::int16_t code) {
@@ -38,6 +40,18 @@ namespace DataType {
 inline constexpr std::int16_t kUnsigned = 0;
 inline constexpr std::int16_t kSigned = 1;
 }  // namespace DataType
+
+// Whether the bytes of a value hold a whole number or an IEEE 754 floating-point one (single
+// for four bytes, double for eight). Floating-point values ignore the data type.
+namespace NumberKind {
+inline constexpr std::int16_t kWholeNumber = 0;
+inline constexpr std::int16_t kFloatingPoint = 1;
+}  // namespace NumberKind
+
+namespace ByteOrder {
+inline constexpr std::int16_t kLittleEndian = 0;
+inline constexpr std::int16_t kBigEndian = 1;
+}  // namespace ByteOrder
 
 namespace ShowAddressAs {
 inline constexpr std::int16_t kDecimalFrom0 = 0;
