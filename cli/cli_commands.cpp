@@ -147,6 +147,9 @@ int runNew(const NewCommand& command, Terminal& terminal) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
     SearchSession session;
+    if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
+        return status;
+    }
     session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
     TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
     if (const auto failure = newSearchStep(session, frontEnd)) {
@@ -168,38 +171,47 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
     return save(command.session, *session, terminal);
 }
 
-// Clicks the option buttons the command names, in the order of the window's groups.
-int applyOptions(const SearchCommand& command, SearchSession& session, Terminal& terminal) {
+// Clicks the option buttons the command names, in the order of the window's groups. The
+// number kind and byte order, which only the command line sets, come with the size.
+int applyOptions(const SearchOptions& options, SearchSession& session, Terminal& terminal) {
     SearchState& state = session.state;
     if (session.sizeAndTypeLocked) {
-        if (command.dataSize && *command.dataSize != state.dataSize) {
-            return terminal.fail(kExitUsage,
-                                 "the data size is locked while a search narrows; run reset "
-                                 "to change it");
-        }
-        if (command.dataType && *command.dataType != state.dataType) {
-            return terminal.fail(kExitUsage,
-                                 "signed or unsigned is locked while a search narrows; run "
-                                 "reset to change it");
+        struct Locked {
+            const std::optional<std::int16_t>& choice;
+            std::int16_t current;
+            const char* what;
+        };
+        for (const Locked& locked :
+             {Locked{options.dataSize, state.dataSize, "the data size is"},
+              Locked{options.numberKind, state.numberKind, "whole or floating-point values are"},
+              Locked{options.byteOrder, state.byteOrder, "the byte order is"},
+              Locked{options.dataType, state.dataType, "signed or unsigned is"}}) {
+            if (locked.choice && *locked.choice != locked.current) {
+                return terminal.fail(kExitUsage, std::string(locked.what) +
+                                                     " locked while a search narrows; run "
+                                                     "reset to change it");
+            }
         }
     }
-    for (const auto& [choice, field] : {std::pair{command.dataSize, &state.dataSize},
-                                        std::pair{command.comparisonType, &state.comparisonType},
-                                        std::pair{command.dataType, &state.dataType}}) {
+    state.numberKind = options.numberKind.value_or(state.numberKind);
+    state.byteOrder = options.byteOrder.value_or(state.byteOrder);
+    for (const auto& [choice, field] : {std::pair{options.dataSize, &state.dataSize},
+                                        std::pair{options.comparisonType, &state.comparisonType},
+                                        std::pair{options.dataType, &state.dataType}}) {
         if (choice) {
             *field = *choice;
             checkValueBox(session, terminal);
         }
     }
-    if (command.valueText) {
-        session.valueText = *command.valueText;
+    if (options.valueText) {
+        session.valueText = *options.valueText;
     }
-    if (command.compareTo) {
-        state.compareTo = *command.compareTo;
+    if (options.compareTo) {
+        state.compareTo = *options.compareTo;
         checkValueBox(session, terminal);
     }
-    state.showAddressAs = command.showAddressAs.value_or(state.showAddressAs);
-    state.showValuesAs = command.showValuesAs.value_or(state.showValuesAs);
+    state.showAddressAs = options.showAddressAs.value_or(state.showAddressAs);
+    state.showValuesAs = options.showValuesAs.value_or(state.showValuesAs);
     return kExitDone;
 }
 
@@ -219,7 +231,8 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     }
     SearchSession& session = *loaded;
     SearchState& state = session.state;
-    if (const int status = applyOptions(command, session, terminal); status != kExitDone) {
+    if (const int status = applyOptions(command.options, session, terminal);
+        status != kExitDone) {
         return status;
     }
     checkValueBox(session, terminal);
@@ -262,6 +275,9 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             using Chosen = std::decay_t<decltype(chosen)>;
             if constexpr (std::is_same_v<Chosen, HelpCommand>) {
                 output << kUsage;
+                return kExitDone;
+            } else if constexpr (std::is_same_v<Chosen, VersionCommand>) {
+                output << kVersion;
                 return kExitDone;
             } else if constexpr (std::is_same_v<Chosen, NewCommand>) {
                 return runNew(chosen, terminal);

@@ -7,22 +7,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace trovelight::cli {
 
 struct HelpCommand {};
+struct VersionCommand {};
 
-struct NewCommand {
-    std::string session;
-    std::string savegame;
-};
-
-// The option buttons a search clicks before its pass; each is optional.
-struct SearchCommand {
-    std::string session;
+// The option buttons a command clicks; each is optional. `--float` and `--double` set the data
+// size together with the number kind.
+struct SearchOptions {
     std::optional<std::int16_t> dataSize;
     std::optional<std::int16_t> dataType;
+    std::optional<std::int16_t> numberKind;
+    std::optional<std::int16_t> byteOrder;
     std::optional<std::int16_t> comparisonType;
     std::optional<std::int16_t> compareTo;
     std::optional<std::string> valueText;
@@ -30,7 +30,35 @@ struct SearchCommand {
     std::optional<std::int16_t> showValuesAs;
 };
 
+struct NewCommand {
+    std::string session;
+    std::string savegame;
+    SearchOptions options;
+};
+
+// `--increased-by N`, `--decreased-by N` or `--changed-by N`: a pass that compares the change
+// since the previous read with N, in place of the stored comparison, for this command only.
+struct ChangeByOption {
+    enum class Direction { Increased, Decreased, Either };
+    Direction direction = Direction::Either;
+    std::string amountText;
+};
+
+struct SearchCommand {
+    std::string session;
+    SearchOptions options;
+    std::optional<ChangeByOption> changeBy;
+};
+
 struct ResetCommand {
+    std::string session;
+};
+
+struct UndoCommand {
+    std::string session;
+};
+
+struct ListCommand {
     std::string session;
 };
 
@@ -39,7 +67,19 @@ struct ExportCommand {
     std::string projectFile;
 };
 
-using Command = std::variant<HelpCommand, NewCommand, SearchCommand, ResetCommand, ExportCommand>;
+// A savegame and the value the game shows for it.
+struct SavegameValue {
+    std::string savegame;
+    std::string valueText;
+};
+
+struct FindCommand {
+    SearchOptions options;
+    std::vector<SavegameValue> savegames;
+};
+
+using Command = std::variant<HelpCommand, VersionCommand, NewCommand, SearchCommand, ResetCommand,
+                             UndoCommand, ListCommand, ExportCommand, FindCommand>;
 
 // The command, or a one-line message naming what is wrong with the arguments.
 struct UsageError {
@@ -49,5 +89,6 @@ struct UsageError {
 std::variant<Command, UsageError> parseArguments(std::span<const std::string_view> arguments);
 
 extern const std::string_view kUsage;
+extern const std::string_view kVersion;
 
 }  // namespace trovelight::cli
