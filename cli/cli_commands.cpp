@@ -2,11 +2,17 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "cli/cli_commands.h"
 
+#include <array>
+#include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "files/project_file.h"
 #include "files/savegame_reader.h"
+#include "platform/file_errors.h"
+#include "platform/file_lock.h"
 #include "search/search_pass.h"
 #include "search/value_entry.h"
 #include "session/search_step.h"
@@ -136,18 +142,43 @@ void checkValueBox(SearchSession& session, Terminal& terminal) {
     }
 }
 
-// The savegame is never written: a file we are asked to write must not be the savegame itself.
-bool isTheSavegame(const std::string& target, const std::string& savegame) {
+// Two names of one file, directly or through a hard or symbolic link. The savegame is never
+// written, and a session is never written over by what is made from it: a file we are asked to
+// write must not be either.
+bool isTheSameFile(const std::string& target, const std::string& other) {
     std::error_code notFound;
-    return std::filesystem::equivalent(target, savegame, notFound);
+    return std::filesystem::equivalent(target, other, notFound);
+}
+
+// A value that the pass reads only in part: nothing filters a terminal's keys as the window's
+// value box does, so the user is told what the text was read as.
+void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
+    const std::string& text = session.valueText;
+    if (session.state.compareTo != CompareTo::kEnteredValue ||
+        enteredValueLength(text) == text.size()) {
+        return;
+    }
+    std::array<char, 32> number{};
+    // Adding 0 reads "-" (an ignored sign) as 0 rather than -0.
+    const auto written =
+        std::to_chars(number.data(), number.data() + number.size(), enteredValue(text) + 0.0);
+    terminal.note("note: the value \"" + text + "\" is read as " +
+                  std::string(number.data(), written.ptr));
 }
 
 int runNew(const NewCommand& command, Terminal& terminal) {
-    if (isTheSavegame(command.session, command.savegame)) {
+    if (isTheSameFile(command.session, command.savegame)) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
     SearchSession session;
-    session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
+    // A relative name needs the current folder, which may have been deleted.
+    std::error_code noFolder;
+    session.state.savegamePath = std::filesystem::absolute(command.savegame, noFolder).string();
+    if (noFolder) {
+        return terminal.fail(kExitFileFailure,
+                             "cannot find " + command.savegame + " from the current folder: " +
+                                 fileErrorLine(fileErrorFromErrno(noFolder.value())));
+    }
     TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
     if (const auto failure = newSearchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
@@ -160,6 +191,9 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
     auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
+    }
+    if (isTheSameFile(command.session, session->state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
     TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
     if (const auto failure = resetStep(*session, frontEnd)) {
@@ -219,10 +253,14 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     }
     SearchSession& session = *loaded;
     SearchState& state = session.state;
+    if (isTheSameFile(command.session, state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     if (const int status = applyOptions(command, session, terminal); status != kExitDone) {
         return status;
     }
     checkValueBox(session, terminal);
+    noteIgnoredCharacters(session, terminal);
     TerminalFrontEnd frontEnd(terminal, state.savegamePath, std::move(opened));
     if (const auto failure = searchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
@@ -231,11 +269,14 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
 }
 
 int runExport(const ExportCommand& command, Terminal& terminal) {
+    if (isTheSameFile(command.projectFile, command.session)) {
+        return terminal.fail(kExitUsage, "the project file must not be the session");
+    }
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
     }
-    if (isTheSavegame(command.projectFile, session->state.savegamePath)) {
+    if (isTheSameFile(command.projectFile, session->state.savegamePath)) {
         return terminal.fail(kExitUsage, "the project file must not be the savegame");
     }
     const auto failure =
@@ -253,6 +294,26 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     return kExitDone;
 }
 
+// Holds the session for the whole of a command (the lock, or the exit status when it cannot be
+// had). Two commands on one session would otherwise both start from the same file, and the one
+// that saves last would drop the other's pass. A command that finds the session held waits a
+// little for one that is about to finish, then gives up rather than hang a script. A session
+// that does not exist has nothing to hold: reading it fails, and `new` makes it.
+std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
+                                                       Terminal& terminal) {
+    constexpr auto kPatience = std::chrono::seconds(2);
+    auto locked = lockFile(path, kPatience);
+    if (auto* lock = std::get_if<std::optional<FileLock>>(&locked)) {
+        return std::move(*lock);
+    }
+    if (const auto* error = std::get_if<FileError>(&locked)) {
+        return terminal.fail(kExitFileFailure,
+                             sessionFailureText({SessionFailure::Kind::Unreadable, *error}, path));
+    }
+    return terminal.fail(kExitFileFailure,
+                         "the session " + path + " is in use by another trovelight-cli");
+}
+
 }  // namespace
 
 int runCommand(const Command& command, std::ostream& output, std::ostream& errors) {
@@ -263,14 +324,20 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             if constexpr (std::is_same_v<Chosen, HelpCommand>) {
                 output << kUsage;
                 return kExitDone;
-            } else if constexpr (std::is_same_v<Chosen, NewCommand>) {
-                return runNew(chosen, terminal);
-            } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
-                return runReset(chosen, terminal);
-            } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
-                return runExport(chosen, terminal);
             } else {
-                return runSearch(chosen, terminal);
+                const auto held = holdSession(chosen.session, terminal);
+                if (const int* refused = std::get_if<int>(&held)) {
+                    return *refused;
+                }
+                if constexpr (std::is_same_v<Chosen, NewCommand>) {
+                    return runNew(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
+                    return runReset(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
+                    return runExport(chosen, terminal);
+                } else {
+                    return runSearch(chosen, terminal);
+                }
             }
         },
         command);

@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -38,8 +39,9 @@ const std::string_view kUsage =
     "  --values FORM   values in the list: dec or hex (default)\n"
     "\n"
     "Size and signedness are locked once a search has narrowed; 'reset' unlocks them.\n"
+    "A command waits up to 2 seconds for another trovelight-cli to finish with the session.\n"
     "Exit status: 0 done, 1 wrong arguments or a locked setting, 2 a file could not be read\n"
-    "or written (the session is then left as it was).\n";
+    "or written, or the session stayed in use (the session is then left as it was).\n";
 
 namespace {
 
@@ -75,6 +77,15 @@ constexpr std::array kValueForms{
 
 UsageError usage(std::string message) {
     return {std::move(message) + " (see --help)"};
+}
+
+// An empty name is no file at all; the system would take it for the current folder, or refuse
+// it only once the work is under way.
+std::optional<UsageError> emptyFileName(std::span<const std::string_view> names) {
+    if (std::ranges::any_of(names, &std::string_view::empty)) {
+        return usage("a file name cannot be empty");
+    }
+    return std::nullopt;
 }
 
 class SearchParser {
@@ -185,11 +196,17 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
         if (operands.size() != 2) {
             return usage("new needs SESSION and SAVEGAME");
         }
+        if (auto error = emptyFileName(operands)) {
+            return *error;
+        }
         return Command{NewCommand{std::string(operands[0]), std::string(operands[1])}};
     }
     if (command == "reset") {
         if (operands.size() != 1) {
             return usage("reset needs SESSION and nothing else");
+        }
+        if (auto error = emptyFileName(operands)) {
+            return *error;
         }
         return Command{ResetCommand{std::string(operands[0])}};
     }
@@ -197,11 +214,17 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
         if (operands.size() != 2) {
             return usage("export needs SESSION and PROJECTFILE");
         }
+        if (auto error = emptyFileName(operands)) {
+            return *error;
+        }
         return Command{ExportCommand{std::string(operands[0]), std::string(operands[1])}};
     }
     if (command == "search") {
         if (operands.empty() || operands[0].starts_with("--")) {
             return usage("search needs SESSION");
+        }
+        if (auto error = emptyFileName(operands.first(1))) {
+            return *error;
         }
         return SearchParser(operands.subspan(1)).parse(std::string(operands[0]));
     }
