@@ -45,7 +45,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     if (snapshot.length() != state.savegameLength) {
         frontEnd.tell(SearchNotice::SizeChanged);
     }
-    session.undoPoint = UndoPoint{state.candidateOffsets, lockedBefore};
+    session.undoPoint.emplace(state.candidateOffsets, lockedBefore);
     PassOutcome outcome;
     frontEnd.comparing([&](const ProgressReport& progress) {
         outcome = runSearchPass(
