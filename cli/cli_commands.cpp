@@ -2,13 +2,20 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "cli/cli_commands.h"
 
+#include <array>
+#include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "files/project_file.h"
 #include "files/savegame_reader.h"
+#include "platform/file_errors.h"
+#include "platform/file_lock.h"
 #include "search/search_pass.h"
 #include "search/value_entry.h"
+#include "session/find_across_saves.h"
 #include "session/search_step.h"
 #include "session/session_file.h"
 #include "texts/messages.h"
@@ -44,6 +51,13 @@ public:
             m_output << row.address << '\t' << row.currentValue << '\t' << row.previousValue
                      << '\n';
         }
+    }
+    void foundRow(const FoundRow& row) {
+        m_output << row.address;
+        for (const std::string& value : row.values) {
+            m_output << '\t' << value;
+        }
+        m_output << '\n';
     }
     void note(std::string_view text) { m_errors << terminalText(text) << '\n'; }
     void status(WorkStep step) { note(messages::statusText(step)); }
@@ -136,39 +150,28 @@ void checkValueBox(SearchSession& session, Terminal& terminal) {
     }
 }
 
-// The savegame is never written: a file we are asked to write must not be the savegame itself.
-bool isTheSavegame(const std::string& target, const std::string& savegame) {
+// Two names of one file, directly or through a hard or symbolic link. The savegame is never
+// written, and a session is never written over by what is made from it: a file we are asked to
+// write must not be either.
+bool isTheSameFile(const std::string& target, const std::string& other) {
     std::error_code notFound;
-    return std::filesystem::equivalent(target, savegame, notFound);
+    return std::filesystem::equivalent(target, other, notFound);
 }
 
-int runNew(const NewCommand& command, Terminal& terminal) {
-    if (isTheSavegame(command.session, command.savegame)) {
-        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+// A value that the pass reads only in part: nothing filters a terminal's keys as the window's
+// value box does, so the user is told what the text was read as.
+void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
+    const std::string& text = session.valueText;
+    if (session.state.compareTo != CompareTo::kEnteredValue ||
+        enteredValueLength(text) == text.size()) {
+        return;
     }
-    SearchSession session;
-    if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
-        return status;
-    }
-    session.state.savegamePath = std::filesystem::absolute(command.savegame).string();
-    TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
-    if (const auto failure = newSearchStep(session, frontEnd)) {
-        return frontEnd.fail(*failure);
-    }
-    session.state.savegameLength = session.state.currentImage.length();
-    return save(command.session, session, terminal);
-}
-
-int runReset(const ResetCommand& command, Terminal& terminal) {
-    auto session = loadSession(command.session, terminal);
-    if (!session) {
-        return kExitFileFailure;
-    }
-    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
-    if (const auto failure = resetStep(*session, frontEnd)) {
-        return frontEnd.fail(*failure);
-    }
-    return save(command.session, *session, terminal);
+    std::array<char, 32> number{};
+    // Adding 0 reads "-" (an ignored sign) as 0 rather than -0.
+    const auto written =
+        std::to_chars(number.data(), number.data() + number.size(), enteredValue(text) + 0.0);
+    terminal.note("note: the value \"" + text + "\" is read as " +
+                  std::string(number.data(), written.ptr));
 }
 
 // Clicks the option buttons the command names, in the order of the window's groups. The
@@ -215,6 +218,45 @@ int applyOptions(const SearchOptions& options, SearchSession& session, Terminal&
     return kExitDone;
 }
 
+int runNew(const NewCommand& command, Terminal& terminal) {
+    if (isTheSameFile(command.session, command.savegame)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
+    SearchSession session;
+    if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
+        return status;
+    }
+    // A relative name needs the current folder, which may have been deleted.
+    std::error_code noFolder;
+    session.state.savegamePath = std::filesystem::absolute(command.savegame, noFolder).string();
+    if (noFolder) {
+        return terminal.fail(kExitFileFailure,
+                             "cannot find " + command.savegame + " from the current folder: " +
+                                 fileErrorLine(fileErrorFromErrno(noFolder.value())));
+    }
+    TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
+    if (const auto failure = newSearchStep(session, frontEnd)) {
+        return frontEnd.fail(*failure);
+    }
+    session.state.savegameLength = session.state.currentImage.length();
+    return save(command.session, session, terminal);
+}
+
+int runReset(const ResetCommand& command, Terminal& terminal) {
+    auto session = loadSession(command.session, terminal);
+    if (!session) {
+        return kExitFileFailure;
+    }
+    if (isTheSameFile(command.session, session->state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
+    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    if (const auto failure = resetStep(*session, frontEnd)) {
+        return frontEnd.fail(*failure);
+    }
+    return save(command.session, *session, terminal);
+}
+
 int runSearch(const SearchCommand& command, Terminal& terminal) {
     // The savegame is opened as soon as the session names it: a large one is then read on
     // another core while the rest of the session loads. A failure to open is told when the
@@ -231,11 +273,15 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     }
     SearchSession& session = *loaded;
     SearchState& state = session.state;
+    if (isTheSameFile(command.session, state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     if (const int status = applyOptions(command.options, session, terminal);
         status != kExitDone) {
         return status;
     }
     checkValueBox(session, terminal);
+    noteIgnoredCharacters(session, terminal);
     TerminalFrontEnd frontEnd(terminal, state.savegamePath, std::move(opened));
     if (const auto failure = searchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
@@ -243,12 +289,61 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     return save(command.session, session, terminal);
 }
 
-int runExport(const ExportCommand& command, Terminal& terminal) {
+int runUndo(const UndoCommand& command, Terminal& terminal) {
+    auto session = loadSession(command.session, terminal);
+    if (!session) {
+        return kExitFileFailure;
+    }
+    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    if (!undoStep(*session, frontEnd)) {
+        terminal.note(messages::kNothingToUndo);
+        return kExitUsage;
+    }
+    return save(command.session, *session, terminal);
+}
+
+int runList(const ListCommand& command, Terminal& terminal) {
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
     }
-    if (isTheSavegame(command.projectFile, session->state.savegamePath)) {
+    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    listStep(*session, frontEnd);
+    return kExitDone;
+}
+
+int runFind(const FindCommand& command, Terminal& terminal) {
+    SearchSession settings;
+    if (const int status = applyOptions(command.options, settings, terminal);
+        status != kExitDone) {
+        return status;
+    }
+    std::vector<SaveWithValue> saves;
+    for (const SavegameValue& save : command.savegames) {
+        auto read = readSavegame(save.savegame);
+        if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+            return terminal.fail(kExitFileFailure,
+                                 save.savegame + ": " + messages::failureMessage(*failure));
+        }
+        saves.push_back({std::get<Snapshot>(std::move(read)), save.valueText});
+    }
+    const FoundAcrossSaves found = findAcrossSaves(saves, settings.state);
+    terminal.count(found.count);
+    for (const FoundRow& row : found.rows.value_or(std::vector<FoundRow>{})) {
+        terminal.foundRow(row);
+    }
+    return kExitDone;
+}
+
+int runExport(const ExportCommand& command, Terminal& terminal) {
+    if (isTheSameFile(command.projectFile, command.session)) {
+        return terminal.fail(kExitUsage, "the project file must not be the session");
+    }
+    const auto session = loadSession(command.session, terminal);
+    if (!session) {
+        return kExitFileFailure;
+    }
+    if (isTheSameFile(command.projectFile, session->state.savegamePath)) {
         return terminal.fail(kExitUsage, "the project file must not be the savegame");
     }
     const auto failure =
@@ -266,6 +361,26 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     return kExitDone;
 }
 
+// Holds the session for the whole of a command (the lock, or the exit status when it cannot be
+// had). Two commands on one session would otherwise both start from the same file, and the one
+// that saves last would drop the other's pass. A command that finds the session held waits a
+// little for one that is about to finish, then gives up rather than hang a script. A session
+// that does not exist has nothing to hold: reading it fails, and `new` makes it.
+std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
+                                                       Terminal& terminal) {
+    constexpr auto kPatience = std::chrono::seconds(2);
+    auto locked = lockFile(path, kPatience);
+    if (auto* lock = std::get_if<std::optional<FileLock>>(&locked)) {
+        return std::move(*lock);
+    }
+    if (const auto* error = std::get_if<FileError>(&locked)) {
+        return terminal.fail(kExitFileFailure,
+                             sessionFailureText({SessionFailure::Kind::Unreadable, *error}, path));
+    }
+    return terminal.fail(kExitFileFailure,
+                         "the session " + path + " is in use by another trovelight-cli");
+}
+
 }  // namespace
 
 int runCommand(const Command& command, std::ostream& output, std::ostream& errors) {
@@ -279,14 +394,26 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             } else if constexpr (std::is_same_v<Chosen, VersionCommand>) {
                 output << kVersion;
                 return kExitDone;
-            } else if constexpr (std::is_same_v<Chosen, NewCommand>) {
-                return runNew(chosen, terminal);
-            } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
-                return runReset(chosen, terminal);
-            } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
-                return runExport(chosen, terminal);
+            } else if constexpr (std::is_same_v<Chosen, FindCommand>) {
+                return runFind(chosen, terminal);
             } else {
-                return runSearch(chosen, terminal);
+                const auto held = holdSession(chosen.session, terminal);
+                if (const int* refused = std::get_if<int>(&held)) {
+                    return *refused;
+                }
+                if constexpr (std::is_same_v<Chosen, NewCommand>) {
+                    return runNew(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
+                    return runReset(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, UndoCommand>) {
+                    return runUndo(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, ListCommand>) {
+                    return runList(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
+                    return runExport(chosen, terminal);
+                } else {
+                    return runSearch(chosen, terminal);
+                }
             }
         },
         command);

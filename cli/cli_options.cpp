@@ -57,8 +57,10 @@ const std::string_view kUsage =
     "  --address FORM  addresses in the list: dec0 (first byte is 0), dec1 (default), hex\n"
     "  --values FORM   values in the list: dec or hex (default)\n"
     "\n"
+    "A command waits up to 2 seconds for another trovelight-cli to finish with the session.\n"
     "Exit status: 0 done, 1 wrong arguments, a locked setting or nothing to undo, 2 a file\n"
-    "could not be read or written (the session is then left as it was).\n";
+    "could not be read or written, or the session stayed in use (the session is then left as\n"
+    "it was).\n";
 
 const std::string_view kVersion = "trovelight-cli " TROVELIGHT_VERSION "\n";
 
@@ -97,6 +99,15 @@ constexpr std::array kValueForms{
 
 UsageError usage(std::string message) {
     return {std::move(message) + " (see --help)"};
+}
+
+// An empty name is no file at all; the system would take it for the current folder, or refuse
+// it only once the work is under way.
+std::optional<UsageError> emptyFileName(std::span<const std::string> names) {
+    if (std::ranges::any_of(names, &std::string::empty)) {
+        return usage("a file name cannot be empty");
+    }
+    return std::nullopt;
 }
 
 // Which options a command takes.
@@ -287,7 +298,11 @@ std::variant<Command, UsageError> sessionOnly(std::string_view name,
     if (operands.size() != 1 || operands[0].starts_with("--")) {
         return usage(std::string(name) + " needs SESSION and nothing else");
     }
-    return Command{SessionCommand{std::string(operands[0])}};
+    const std::string session(operands[0]);
+    if (auto error = emptyFileName({&session, 1})) {
+        return *error;
+    }
+    return Command{SessionCommand{session}};
 }
 
 std::variant<Command, UsageError> parseFind(std::span<const std::string_view> operands) {
@@ -337,7 +352,11 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
         if (operands.size() != 2) {
             return usage("export needs SESSION and PROJECTFILE");
         }
-        return Command{ExportCommand{std::string(operands[0]), std::string(operands[1])}};
+        const std::array<std::string, 2> names{std::string(operands[0]), std::string(operands[1])};
+        if (auto error = emptyFileName(names)) {
+            return *error;
+        }
+        return Command{ExportCommand{names[0], names[1]}};
     }
     if (command == "find") {
         return parseFind(operands);
@@ -350,6 +369,9 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
         if (parser.operands().size() != 2) {
             return usage("new needs SESSION and SAVEGAME");
         }
+        if (auto error = emptyFileName(parser.operands())) {
+            return *error;
+        }
         return Command{NewCommand{parser.operands()[0], parser.operands()[1], parser.options()}};
     }
     if (command == "search") {
@@ -360,6 +382,9 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
         }
         if (parser.operands().size() != 1) {
             return usage("search needs SESSION and nothing else but options");
+        }
+        if (auto error = emptyFileName(parser.operands())) {
+            return *error;
         }
         return Command{SearchCommand{parser.operands()[0], parser.options(), parser.changeBy()}};
     }

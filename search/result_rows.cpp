@@ -2,9 +2,8 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "search/result_rows.h"
 
-#include <cmath>
-
-#include "search/value_reading.h"
+#include <array>
+#include <charconv>
 
 namespace trovelight {
 namespace {
@@ -14,6 +13,14 @@ std::string padLeft(std::string text, std::size_t width) {
         text.insert(0, width - text.size(), '0');
     }
     return text;
+}
+
+// The shortest text that reads back to the same number.
+template <typename Floating>
+std::string shortestText(Floating value) {
+    std::array<char, 32> text{};
+    char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
 }
 
 }  // namespace
@@ -30,13 +37,23 @@ std::string addressText(std::int32_t position, std::int16_t showAddressAs) {
     }
 }
 
-std::string valueText(double value, std::int16_t showValuesAs, std::int16_t dataSize) {
-    if (showValuesAs == ShowValuesAs::kDecimal) {
-        return std::to_string(static_cast<std::int64_t>(value));
+std::string valueText(std::uint64_t bits, const ValueShape& shape, std::int16_t showValuesAs) {
+    if (showValuesAs != ShowValuesAs::kDecimal) {
+        const int width = isReadSize(shape.dataSize) ? shape.dataSize : 0;
+        return padLeft(bitsToHex(bits), 2 * static_cast<std::size_t>(width));
     }
-    const int width = DataSize::isKnown(dataSize) ? dataSize : 0;
-    const double pattern = value < 0 ? value + std::ldexp(1.0, 8 * width) : value;
-    return padLeft(NumberToHex(pattern), 2 * static_cast<std::size_t>(width));
+    const long double value = valueOfBits(bits, shape);
+    if (shape.isFloatingPoint()) {
+        return shape.dataSize == DataSize::kFourBytes ? shortestText(static_cast<float>(value))
+                                                      : shortestText(static_cast<double>(value));
+    }
+    return shape.isSigned() ? std::to_string(static_cast<std::int64_t>(value))
+                            : std::to_string(static_cast<std::uint64_t>(value));
+}
+
+std::string valueTextAt(const Snapshot& image, std::int32_t position, const SearchState& settings) {
+    return valueText(readValueBits(image, position, settings.dataSize, settings.byteOrder),
+                     valueShape(settings, settings.dataSize), settings.showValuesAs);
 }
 
 std::vector<ResultRow> buildResultRows(const SearchState& state) {
@@ -44,10 +61,8 @@ std::vector<ResultRow> buildResultRows(const SearchState& state) {
     rows.reserve(static_cast<std::size_t>(state.candidateOffsets.count()));
     state.candidateOffsets.forEach([&](std::int32_t position) {
         rows.push_back({addressText(position, state.showAddressAs),
-                        valueText(ReadCurrentValue(state, position, state.dataSize),
-                                  state.showValuesAs, state.dataSize),
-                        valueText(ReadPreviousValue(state, position, state.dataSize),
-                                  state.showValuesAs, state.dataSize)});
+                        valueTextAt(state.currentImage, position, state),
+                        valueTextAt(state.previousImage, position, state)});
     });
     return rows;
 }

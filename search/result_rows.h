@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "search/search_state.h"
+#include "search/snapshot.h"
+#include "search/value_reading.h"
 
 namespace trovelight {
 
@@ -30,10 +32,15 @@ struct ResultRow {
 // (decimal from 1).
 std::string addressText(std::int32_t position, std::int16_t showAddressAs);
 
-// A value in decimal, or in hexadecimal padded to two digits per byte; a negative value in
-// hexadecimal is its two's-complement pattern at the data width (-1 in two bytes is FFFF).
-// An unknown code shows the default (hexadecimal).
-std::string valueText(double value, std::int16_t showValuesAs, std::int16_t dataSize);
+// A value, from its bits as readValueBits gives them. In decimal: a whole number, or the
+// shortest text that reads back to the same floating value. In hexadecimal: the bits padded to
+// two digits per byte, so a negative whole number shows its two's complement at the data width
+// (-1 in two bytes is FFFF) and a floating value its IEEE 754 pattern. An unknown code shows the
+// default (hexadecimal).
+std::string valueText(std::uint64_t bits, const ValueShape& shape, std::int16_t showValuesAs);
+
+// The value at a position of a read, as the rows of a search with these settings show it.
+std::string valueTextAt(const Snapshot& image, std::int32_t position, const SearchState& settings);
 
 // One row per candidate, in candidate order, with the current and the previous read.
 std::vector<ResultRow> buildResultRows(const SearchState& state);

@@ -19,11 +19,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 std::string withoutBlanks(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n') {
+        if (!isBlank(c)) {
             kept += c;
         }
     }
@@ -70,9 +74,16 @@ bool isHexadecimalForm(std::string_view text) {
     return text.starts_with("0x");
 }
 
-double leadingDecimalNumber(std::string_view text) {
-    const std::string number = withoutBlanks(text);
-    const std::string_view view = number;
+namespace {
+
+// The leading decimal number of a text without blanks, and the length of the text it is read
+// from (0 without a number).
+struct DecimalReading {
+    double value;
+    std::size_t length;
+};
+
+DecimalReading readLeadingDecimal(std::string_view view) {
     std::size_t at = 0;
     bool negative = false;
     if (at < view.size() && (view[at] == '+' || view[at] == '-')) {
@@ -89,7 +100,7 @@ double leadingDecimalNumber(std::string_view text) {
         at = fractionEnd;
     }
     if (integerEnd == mantissaStart && fractionDigits == 0) {
-        return 0;
+        return {0, 0};
     }
     // The power of ten of the first significant digit, as the digits alone place it (a number
     // of zeros only is never out of range).
@@ -120,7 +131,13 @@ double leadingDecimalNumber(std::string_view text) {
         // Out of range is too large or too small, as the power of the first digit says.
         value = magnitude >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -value : value;
+    return {negative ? -value : value, at};
+}
+
+}  // namespace
+
+double leadingDecimalNumber(std::string_view text) {
+    return readLeadingDecimal(withoutBlanks(text)).value;
 }
 
 double enteredValue(std::string_view text) {
@@ -164,6 +181,27 @@ CheckedValue checkValue(std::string_view text, std::int16_t dataSize, std::int16
     }
     checked.changed = checked.text != text;
     return checked;
+}
+
+std::size_t enteredValueLength(std::string_view text) {
+    if (isHexadecimalForm(text)) {
+        const bool allDigits = text.find_first_not_of("0123456789ABCDEFabcdef", 2) == text.npos;
+        return allDigits && text.size() > 2 ? text.size() : 0;
+    }
+    const std::size_t used = readLeadingDecimal(withoutBlanks(text)).length;
+    if (used == 0) {
+        return 0;
+    }
+    // Back from the text without blanks to the text as typed, and on over the blanks after the
+    // number, which are skipped rather than ignored.
+    std::size_t at = 0;
+    for (std::size_t kept = 0; kept < used; ++at) {
+        kept += isBlank(text[at]) ? 0 : 1;
+    }
+    while (at < text.size() && isBlank(text[at])) {
+        ++at;
+    }
+    return at;
 }
 
 }  // namespace trovelight

@@ -46,4 +46,9 @@ struct CheckedValue {
 };
 CheckedValue checkValue(std::string_view text, std::int16_t dataSize, std::int16_t dataType);
 
+// How many bytes at the start of a text enteredValue reads its number from, blanks included;
+// the rest of the text is ignored. 0 when the value is 0 for want of a number: no digits, or a
+// character after "0x" that is not a hexadecimal digit.
+std::size_t enteredValueLength(std::string_view text);
+
 }  // namespace trovelight

@@ -2,33 +2,20 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "search/value_reading.h"
 
+#include <limits>
+
 namespace trovelight {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-double readValue(const Snapshot& image, std::int16_t dataType, std::int32_t position,
-                 std::int16_t size) {
-    double value = 0;
-    if (size == DataSize::kOneByte) {
-        value = image.byteAt(position);
-    } else if (DataSize::isKnown(size)) {
-        std::string text;
-        for (int k = 0; k < size; ++k) {
-            const std::int64_t at = std::int64_t{position} + k;
-            const std::uint8_t byte = at > image.length() ? 0 : image.byteAt(at);
-            text += kHexDigits[byte >> 4];
-            text += kHexDigits[byte & 0xF];
-        }
-        value = LittleEndianHexToNumber(text);
-    }
-    if (dataType == DataType::kSigned && DataSize::isKnown(size)) {
-        const double range = static_cast<double>(std::uint64_t{1} << (8 * size));
-        if (value > range / 2 - 1) {
-            value -= range;
-        }
-    }
-    return value;
+// A long double must hold every eight-byte whole number for values to compare exactly.
+static_assert(std::numeric_limits<long double>::digits >= 64);
+
+// Keeps the low `size` bytes of `bits`, and copies the top one of them into those above.
+std::int64_t signExtended(std::uint64_t bits, std::int16_t size) {
+    const int unusedBits = 64 - 8 * size;
+    return static_cast<std::int64_t>(bits << unusedBits) >> unusedBits;
 }
 
 int hexDigitValue(char c) {
@@ -62,12 +49,70 @@ std::int64_t loadBySize(const std::uint8_t* bytes, std::int16_t dataSize) {
 
 }  // namespace
 
-double ReadCurrentValue(const SearchState& state, std::int32_t position, std::int16_t size) {
-    return readValue(state.currentImage, state.dataType, position, size);
+bool isReadSize(std::int16_t size) {
+    return DataSize::isKnown(size) || size == DataSize::kEightBytes;
 }
 
-double ReadPreviousValue(const SearchState& state, std::int32_t position, std::int16_t size) {
-    return readValue(state.previousImage, state.dataType, position, size);
+bool ValueShape::isFloatingPoint() const {
+    return numberKind == NumberKind::kFloatingPoint &&
+           (dataSize == DataSize::kFourBytes || dataSize == DataSize::kEightBytes);
+}
+
+bool ValueShape::isSigned() const {
+    return dataType == DataType::kSigned && !isFloatingPoint();
+}
+
+ValueShape valueShape(const SearchState& state, std::int16_t dataSize) {
+    return {.dataSize = dataSize,
+            .dataType = state.dataType,
+            .numberKind = state.numberKind,
+            .byteOrder = state.byteOrder};
+}
+
+std::uint64_t readValueBits(const Snapshot& image, std::int32_t position, std::int16_t size,
+                            std::int16_t byteOrder) {
+    if (!isReadSize(size)) {
+        return 0;
+    }
+    // Two digits per byte, least significant byte first, as LittleEndianHexToNumber reads them.
+    std::string text;
+    for (int k = 0; k < size; ++k) {
+        const int fromStart = byteOrder == ByteOrder::kBigEndian ? size - 1 - k : k;
+        const std::uint8_t byte = image.byteAt(std::int64_t{position} + fromStart);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0xF];
+    }
+    // Four bytes at a time, which a double holds exactly.
+    constexpr std::size_t kHalf = 8;
+    const std::string_view digits = text;
+    const auto low = static_cast<std::uint64_t>(LittleEndianHexToNumber(digits.substr(0, kHalf)));
+    const auto high =
+        digits.size() > kHalf
+            ? static_cast<std::uint64_t>(LittleEndianHexToNumber(digits.substr(kHalf)))
+            : 0;
+    return high << 32 | low;
+}
+
+long double valueOfBits(std::uint64_t bits, const ValueShape& shape) {
+    if (shape.isFloatingPoint()) {
+        return shape.dataSize == DataSize::kFourBytes
+                   ? std::bit_cast<float>(static_cast<std::uint32_t>(bits))
+                   : std::bit_cast<double>(bits);
+    }
+    if (shape.isSigned() && isReadSize(shape.dataSize)) {
+        return static_cast<long double>(signExtended(bits, shape.dataSize));
+    }
+    return static_cast<long double>(bits);
+}
+
+long double ReadCurrentValue(const SearchState& state, std::int32_t position, std::int16_t size) {
+    return valueOfBits(readValueBits(state.currentImage, position, size, state.byteOrder),
+                       valueShape(state, size));
+}
+
+long double ReadPreviousValue(const SearchState& state, std::int32_t position, std::int16_t size) {
+    return valueOfBits(readValueBits(state.previousImage, position, size, state.byteOrder),
+                       valueShape(state, size));
 }
 
 double LittleEndianHexToNumber(std::string_view text) {
@@ -107,12 +152,15 @@ std::string NumberToHex(double number) {
     if (!(number >= 1)) {
         return "0";
     }
-    auto x = number < 0x1p64 ? static_cast<std::uint64_t>(number) : UINT64_MAX;
+    return bitsToHex(number < 0x1p64 ? static_cast<std::uint64_t>(number) : UINT64_MAX);
+}
+
+std::string bitsToHex(std::uint64_t bits) {
     std::string text;
-    while (x != 0) {
-        text.insert(text.begin(), kHexDigits[x % 16]);
-        x /= 16;
-    }
+    do {
+        text.insert(text.begin(), kHexDigits[bits % 16]);
+        bits /= 16;
+    } while (bits != 0);
     return text;
 }
 

@@ -13,12 +13,42 @@
 
 namespace trovelight {
 
-// The value of `size` bytes at `position` (counted from 1, inside the snapshot), little-endian,
-// signed when dataType is 1. Bytes past the end of the file count as 0; sizes other than 1 to 4
-// give 0. These readers go through hexadecimal text on purpose: they are the definition of a
-// value that the fast reader below is held to.
-double ReadCurrentValue(const SearchState& state, std::int32_t position, std::int16_t size);
-double ReadPreviousValue(const SearchState& state, std::int32_t position, std::int16_t size);
+// Whether values of this size are read: 1 to 4 bytes, and 8. Values of other sizes are all 0.
+bool isReadSize(std::int16_t size);
+
+// How the bytes of a value make a number: the codes of the search settings that shape it.
+// Floating point applies at four bytes (IEEE 754 single) and eight (double); at any other size
+// the bytes hold a whole number. Unknown codes read as the defaults: unsigned, whole,
+// little-endian.
+struct ValueShape {
+    std::int16_t dataSize = DataSize::kOneByte;
+    std::int16_t dataType = DataType::kUnsigned;
+    std::int16_t numberKind = NumberKind::kWholeNumber;
+    std::int16_t byteOrder = ByteOrder::kLittleEndian;
+
+    bool isFloatingPoint() const;
+    bool isSigned() const;
+};
+
+// The shape of the state's values at `dataSize` bytes.
+ValueShape valueShape(const SearchState& state, std::int16_t dataSize);
+
+// The `size` bytes at `position` (counted from 1) as one unsigned number, the byte order
+// undone: a whole number's bits, or a floating value's IEEE 754 pattern. Bytes past the end of
+// the file count as 0; sizes other than 1 to 4 and 8 give 0. Goes through hexadecimal text on
+// purpose: this is the definition of a value that the fast reader below is held to.
+std::uint64_t readValueBits(const Snapshot& image, std::int32_t position, std::int16_t size,
+                            std::int16_t byteOrder);
+
+// The number that the bits of a value stand for. A long double holds every whole number of up
+// to eight bytes and every single and double exactly, so values of every kind compare as real
+// numbers without rounding.
+long double valueOfBits(std::uint64_t bits, const ValueShape& shape);
+
+// The value of `size` bytes at `position` (counted from 1, inside the snapshot) as the state's
+// settings read it: its signedness, number kind and byte order.
+long double ReadCurrentValue(const SearchState& state, std::int32_t position, std::int16_t size);
+long double ReadPreviousValue(const SearchState& state, std::int32_t position, std::int16_t size);
 
 // Two hexadecimal digits per byte, bytes in file order: the unsigned number they form.
 double LittleEndianHexToNumber(std::string_view text);
@@ -26,6 +56,8 @@ double LittleEndianHexToNumber(std::string_view text);
 double HexToNumber(std::string_view text);
 // Upper-case digits without leading zeros for a whole number 0 .. 4294967295.
 std::string NumberToHex(double number);
+// Upper-case digits without leading zeros, for every eight-byte pattern.
+std::string bitsToHex(std::uint64_t bits);
 
 // The same value as the readers, straight from the bytes. Reads up to four bytes from
 // `bytes`, which must be followed by the snapshot's zero padding. Width 0 stands for any size

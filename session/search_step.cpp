@@ -45,6 +45,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     if (snapshot.length() != state.savegameLength) {
         frontEnd.tell(SearchNotice::SizeChanged);
     }
+    session.undoPoint.emplace(state.candidateOffsets, lockedBefore);
     PassOutcome outcome;
     frontEnd.comparing([&](const ProgressReport& progress) {
         outcome = runSearchPass(
@@ -60,7 +61,32 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     if (outcome.verdict != PassVerdict::NoneLeft) {
         return std::nullopt;
     }
-    return newSearchStep(session, frontEnd);
+    // The fresh start belongs to the pass that kept nothing: Undo takes both back.
+    std::optional<UndoPoint> passUndo = std::move(session.undoPoint);
+    auto failure = newSearchStep(session, frontEnd);
+    session.undoPoint = std::move(passUndo);
+    return failure;
+}
+
+bool undoStep(SearchSession& session, SearchFrontEnd& frontEnd) {
+    if (!session.undoPoint) {
+        return false;
+    }
+    UndoPoint undo = std::move(*session.undoPoint);
+    session.undoPoint.reset();
+    session.state.candidateOffsets = std::move(undo.candidates);
+    session.sizeAndTypeLocked = undo.sizeAndTypeLocked;
+    frontEnd.sizeAndTypeLockRestored(session.sizeAndTypeLocked);
+    listStep(session, frontEnd);
+    return true;
+}
+
+void listStep(const SearchSession& session, SearchFrontEnd& frontEnd) {
+    const std::int32_t count = session.state.candidateOffsets.count();
+    frontEnd.showCount(count);
+    if (rowsAreListed(count)) {
+        frontEnd.showRows(buildResultRows(session.state));
+    }
 }
 
 std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd) {
@@ -80,6 +106,7 @@ std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd&
     }
     startSearch(state, std::get<Snapshot>(std::move(read)),
                 [&](WorkStep step) { frontEnd.showStatus(step); });
+    session.undoPoint.reset();
     frontEnd.showCount(state.candidateOffsets.count());
     frontEnd.workDone();
     return std::nullopt;

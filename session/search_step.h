@@ -38,6 +38,8 @@ public:
     virtual void sizeAndTypeLocked() {}
     // The list and the lock are cleared before the savegame is read again.
     virtual void startingAfresh() {}
+    // Undo has put the lock of the data size and signedness back as it was before the pass.
+    virtual void sizeAndTypeLockRestored([[maybe_unused]] bool locked) {}
     // The reading and comparing is over; what follows is only told.
     virtual void workDone() {}
     // Runs the comparison of a pass; a front end that shows its progress wraps it.
@@ -50,8 +52,18 @@ public:
 // the session as it was; a failed read of the fresh start leaves it as the pass left it.
 std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd);
 
-// Reset: reads the savegame and makes every position a candidate again, with nothing locked. A
-// failed read leaves the session as it was.
+// Undo: takes back the last pass, with the fresh start that followed it when it kept nothing.
+// The candidates and the lock become what they were before it; the last read stays the previous
+// one. Shows the count and, for 1 to 1000 candidates, the rows. False, and nothing changes, when
+// there is no pass to take back: none since the search started, or it was taken back already.
+[[nodiscard]] bool undoStep(SearchSession& session, SearchFrontEnd& frontEnd);
+
+// List: shows the count of the candidates and, for 1 to 1000 of them, their rows. Changes
+// nothing.
+void listStep(const SearchSession& session, SearchFrontEnd& frontEnd);
+
+// Reset: reads the savegame and makes every position a candidate again, with nothing locked and
+// nothing to undo. A failed read leaves the session as it was.
 std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd);
 
 // A new search, on a savegame just chosen or after a search that kept nothing: the Reset step,

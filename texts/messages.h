@@ -45,6 +45,9 @@ inline constexpr std::string_view kNotEnoughSpaceForProject =
     "You don't have enough space to save the project!\r\nChoose another drive or free more "
     "space.";
 
+// Undo when no pass is left to take back.
+inline constexpr std::string_view kNothingToUndo = "Nothing to undo.";
+
 inline constexpr std::string_view kSavegameEmpty =
     "The savegame file is empty: there is no value in it to search.\r\nChoose a file that "
     "holds at least one byte.";

@@ -151,14 +151,14 @@ TEST(DamagedSession, ALengthChangedToTheLargestCostsNoMemory) {
 }
 
 // Setting codes come from a hive anyone can edit: a value of any size and type code reads as the
-// rules say (0 outside sizes 1 to 4) rather than as whatever an oversized shift gives.
+// rules say (0 outside sizes 1 to 4 and 8) rather than as whatever an oversized shift gives.
 TEST(HostileSettingCodes, ReadValuesOfAnySizeAndType) {
     SearchState state;
     state.currentImage = Snapshot::fromBytes(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     state.previousImage = state.currentImage;
     for (const std::int16_t type : {0, 1, -1, 2, 32767}) {
         state.dataType = type;
-        for (const std::int16_t size : {-32768, -1, 0, 5, 8, 9, 64, 32767}) {
+        for (const std::int16_t size : {-32768, -1, 0, 5, 7, 9, 64, 32767}) {
             SCOPED_TRACE("size " + std::to_string(size) + " type " + std::to_string(type));
             EXPECT_EQ(ReadCurrentValue(state, 1, size), 0);
             EXPECT_EQ(ReadPreviousValue(state, 8, size), 0);

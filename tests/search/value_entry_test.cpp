@@ -110,6 +110,26 @@ TEST(EnteredValue, HexadecimalOnlyAfterALowerCaseX) {
     EXPECT_EQ(enteredValue("42"), 42);
 }
 
+// What a text's value is read from; whatever follows it is ignored, and a text without a
+// number reads as 0 from nothing.
+TEST(EnteredValueLength, CountsTheCharactersTheNumberIsReadFrom) {
+    const std::vector<std::pair<std::string, std::size_t>> cases{
+        {"", 0},     {"12", 2},   {"12abc", 2}, {"abc", 0},   {" 1 2 3", 6}, {"12 ", 3},
+        {"12 x", 3}, {"\t-5", 3}, {"- 5", 3},   {"-", 0},     {"--5", 0},    {"  ", 0},
+        {"1.5", 3},  {"5.", 2},   {".5", 2},    {".", 0},     {"1,5", 1},    {"1e3", 3},
+        {"1e", 1},   {"1e+", 1},  {"1E+2", 4},  {"2e-1x", 4}, {"1e999", 5},  {"NaN", 0},
+        {"0X1F", 1}, {"0x1F", 4}, {"0xabc", 5}, {"0x", 0},    {"0x1G", 0},   {"0x1F ", 0},
+        {"0xZZ", 0}, {"007x", 3},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(enteredValueLength(text), expected) << '"' << text << '"';
+        if (expected != 0) {
+            EXPECT_EQ(enteredValue(text.substr(0, expected)), enteredValue(text))
+                << '"' << text << '"';
+        }
+    }
+}
+
 struct KeyCase {
     std::string text;
     char16_t key;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -92,6 +94,142 @@ TEST(ValueReaders, FastReaderAgreesWithTheReadersEverywhere) {
             }
         }
     }
+}
+
+struct KindCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t position;
+    ValueShape shape;
+    long double expected;
+};
+
+class ValueKindReaders : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(ValueKindReaders, ReadEveryKindAndOrderExactly) {
+    const KindCase& c = GetParam();
+    SearchState state = stateWith(c.bytes, c.bytes, c.shape.dataType);
+    state.numberKind = c.shape.numberKind;
+    state.byteOrder = c.shape.byteOrder;
+    EXPECT_EQ(ReadCurrentValue(state, c.position, c.shape.dataSize), c.expected);
+    EXPECT_EQ(ReadPreviousValue(state, c.position, c.shape.dataSize), c.expected);
+}
+
+constexpr std::int16_t kBig = ByteOrder::kBigEndian;
+constexpr std::int16_t kLittle = ByteOrder::kLittleEndian;
+constexpr std::int16_t kFloating = NumberKind::kFloatingPoint;
+constexpr std::int16_t kWhole = NumberKind::kWholeNumber;
+constexpr long double kTwoToThe60 = 1152921504606846976.0L;
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ValueKindReaders,
+    ::testing::Values(
+        KindCase{"EightBytesHighest",
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                 1,
+                 {8, kUnsigned, kWhole, kLittle},
+                 18446744073709551615.0L},
+        KindCase{"EightBytesAllOnesSigned",
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                 1,
+                 {8, kSigned, kWhole, kLittle},
+                 -1},
+        KindCase{"EightBytesLowestSigned",
+                 {0, 0, 0, 0, 0, 0, 0, 0x80},
+                 1,
+                 {8, kSigned, kWhole, kLittle},
+                 -9223372036854775808.0L},
+        KindCase{"EightBytesHighestSigned",
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+                 1,
+                 {8, kSigned, kWhole, kLittle},
+                 9223372036854775807.0L},
+        KindCase{"EightBytesTellTwoToThe60FromOneMore",
+                 {0x01, 0, 0, 0, 0, 0, 0, 0x10},
+                 1,
+                 {8, kUnsigned, kWhole, kLittle},
+                 kTwoToThe60 + 1},
+        KindCase{"EightBytesPastTheEndCountZero",
+                 {0x00, 0x01, 0x02, 0xFF},
+                 2,
+                 {8, kSigned, kWhole, kLittle},
+                 0xFF0201},
+        KindCase{"BigEndianTwoBytes", {0x12, 0x34}, 1, {2, kUnsigned, kWhole, kBig}, 0x1234},
+        KindCase{
+            "BigEndianThreeBytesSigned", {0xFF, 0xFF, 0xFE}, 1, {3, kSigned, kWhole, kBig}, -2},
+        KindCase{"BigEndianFourBytesLowestSigned",
+                 {0x80, 0x00, 0x00, 0x00},
+                 1,
+                 {4, kSigned, kWhole, kBig},
+                 -2147483648.0L},
+        KindCase{"BigEndianEightBytes",
+                 {0x10, 0, 0, 0, 0, 0, 0, 0x01},
+                 1,
+                 {8, kUnsigned, kWhole, kBig},
+                 kTwoToThe60 + 1},
+        KindCase{"BigEndianPastTheEndCountsTheLowBytesZero",
+                 {0x00, 0x12},
+                 2,
+                 {2, kUnsigned, kWhole, kBig},
+                 0x1200},
+        KindCase{"SingleLittleEndian",
+                 {0x00, 0x00, 0xC0, 0xBF},
+                 1,
+                 {4, kUnsigned, kFloating, kLittle},
+                 -1.5},
+        KindCase{
+            "SingleBigEndian", {0xBF, 0xC0, 0x00, 0x00}, 1, {4, kUnsigned, kFloating, kBig}, -1.5},
+        KindCase{"SingleIsNotRoundedToADouble",
+                 {0xCD, 0xCC, 0xCC, 0x3D},
+                 1,
+                 {4, kUnsigned, kFloating, kLittle},
+                 0.1F},
+        KindCase{"SingleIgnoresSigned",
+                 {0x00, 0x00, 0x80, 0x3F},
+                 1,
+                 {4, kSigned, kFloating, kLittle},
+                 1},
+        KindCase{"DoubleLittleEndian",
+                 {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F},
+                 1,
+                 {8, kUnsigned, kFloating, kLittle},
+                 0.1},
+        KindCase{"DoubleBigEndian",
+                 {0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A},
+                 1,
+                 {8, kSigned, kFloating, kBig},
+                 0.1},
+        KindCase{"DoubleInfinity",
+                 {0, 0, 0, 0, 0, 0, 0xF0, 0x7F},
+                 1,
+                 {8, kUnsigned, kFloating, kLittle},
+                 std::numeric_limits<long double>::infinity()},
+        KindCase{"FloatingAtTwoBytesIsAWholeNumber",
+                 {0xFF, 0xFF},
+                 1,
+                 {2, kSigned, kFloating, kLittle},
+                 -1},
+        KindCase{"UnknownKindIsAWholeNumber",
+                 {0x00, 0x00, 0x80, 0x3F},
+                 1,
+                 {4, kUnsigned, 9, kLittle},
+                 0x3F800000},
+        KindCase{"UnknownOrderIsLittleEndian", {0x12, 0x34}, 1, {2, kUnsigned, kWhole, 9}, 0x3412},
+        KindCase{"SizeSevenReadsZero",
+                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                 1,
+                 {7, kSigned, kWhole, kBig},
+                 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// NaN equals nothing and -0 equals +0, so a table of expected numbers cannot tell them.
+TEST(ValueKindReaders, KeepNaNAndTheSignOfZero) {
+    SearchState state = stateWith({0x00, 0x00, 0xC0, 0x7F, 0x00, 0x00, 0x00, 0x80}, {}, kUnsigned);
+    state.numberKind = kFloating;
+    EXPECT_TRUE(std::isnan(ReadCurrentValue(state, 1, DataSize::kFourBytes)));
+    const long double minusZero = ReadCurrentValue(state, 5, DataSize::kFourBytes);
+    EXPECT_EQ(minusZero, 0);
+    EXPECT_TRUE(std::signbit(minusZero));
 }
 
 struct HexCase {

@@ -46,6 +46,9 @@ public:
     }
     void sizeAndTypeLocked() override { events.emplace_back("locked"); }
     void startingAfresh() override { events.emplace_back("afresh"); }
+    void sizeAndTypeLockRestored(bool locked) override {
+        events.emplace_back(locked ? "lock restored on" : "lock restored off");
+    }
     void workDone() override { events.emplace_back("done"); }
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
         events.emplace_back("comparing");
@@ -158,6 +161,164 @@ TEST_F(SearchStep, AFailedResetKeepsTheRunningSearch) {
     EXPECT_TRUE(session.sizeAndTypeLocked);
     EXPECT_EQ(session.state.candidateOffsets.count(), 1);
     EXPECT_EQ(session.state.currentImage.byteAt(2), 9);
+}
+
+// Undo and List report through the same calls as a pass, so the window and the terminal show
+// their count and rows alike.
+class UndoStep : public SearchStep {
+protected:
+    // Searches for values that changed since the last read.
+    std::optional<SavegameFailure> searchChanged(const Bytes& bytes) {
+        session.state.comparisonType = ComparisonType::kNotEqual;
+        return search(bytes);
+    }
+    std::vector<std::int32_t> candidates() const {
+        return session.state.candidateOffsets.positions();
+    }
+};
+
+TEST_F(UndoStep, TakesBackAFirstPassToEveryPositionUnlocked) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    frontEnd.events.clear();
+    EXPECT_TRUE(undoStep(session, frontEnd));
+    EXPECT_THAT(frontEnd.events, ElementsAre("lock restored off", "count 4", "rows 4"));
+    EXPECT_THAT(candidates(), ElementsAre(1, 2, 3, 4));
+    EXPECT_FALSE(session.sizeAndTypeLocked);
+    // The last read stays the one the next pass compares with.
+    EXPECT_EQ(session.state.previousImage.byteAt(2), 9);
+    EXPECT_EQ(session.state.currentImage.byteAt(4), 8);
+}
+
+TEST_F(UndoStep, TakesBackANarrowingPassToWhatTheFirstKeptStillLocked) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    ASSERT_FALSE(searchChanged({1, 9, 3, 7}));
+    ASSERT_THAT(candidates(), ElementsAre(4));
+    frontEnd.events.clear();
+    EXPECT_TRUE(undoStep(session, frontEnd));
+    EXPECT_THAT(frontEnd.events, ElementsAre("lock restored on", "count 2", "rows 2"));
+    EXPECT_THAT(candidates(), ElementsAre(2, 4));
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+}
+
+TEST_F(UndoStep, TheNextPassComparesWithTheLastRead) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    ASSERT_TRUE(undoStep(session, frontEnd));
+    ASSERT_FALSE(searchChanged({1, 9, 0, 8}));
+    EXPECT_THAT(candidates(), ElementsAre(3));
+}
+
+TEST_F(UndoStep, TakesBackAFreshStartWithThePassThatKeptNothing) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    session.state.comparisonType = ComparisonType::kGreaterThan;
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{0, 0, 0, 0}));
+    frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{5, 6, 7, 8, 9}));
+    ASSERT_FALSE(searchStep(session, frontEnd));
+    ASSERT_FALSE(session.sizeAndTypeLocked);
+    ASSERT_EQ(session.state.candidateOffsets.count(), 5);
+    frontEnd.events.clear();
+    EXPECT_TRUE(undoStep(session, frontEnd));
+    EXPECT_THAT(frontEnd.events, ElementsAre("lock restored on", "count 2", "rows 2"));
+    EXPECT_THAT(candidates(), ElementsAre(2, 4));
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.previousImage.byteAt(5), 9);
+}
+
+TEST_F(UndoStep, AFailedReadKeepsWhatThereIsToUndo) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    frontEnd.reads.emplace_back(kMissing);
+    ASSERT_EQ(searchStep(session, frontEnd), kMissing);
+    frontEnd.reads.emplace_back(kMissing);
+    ASSERT_EQ(resetStep(session, frontEnd), kMissing);
+    EXPECT_TRUE(undoStep(session, frontEnd));
+    EXPECT_THAT(candidates(), ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(UndoStep, HasNothingToTakeBackOutsideAPass) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases{
+        {"before any pass", [] {}},
+        {"twice",
+         [this] {
+             ASSERT_FALSE(searchChanged({1, 9, 3}));
+             ASSERT_TRUE(undoStep(session, frontEnd));
+         }},
+        {"after reset",
+         [this] {
+             ASSERT_FALSE(searchChanged({1, 9, 3}));
+             frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{1, 9, 3}));
+             ASSERT_FALSE(resetStep(session, frontEnd));
+         }},
+        {"after a new search",
+         [this] {
+             ASSERT_FALSE(searchChanged({1, 9, 3}));
+             frontEnd.reads.emplace_back(Snapshot::fromBytes(Bytes{1, 9, 3}));
+             ASSERT_FALSE(newSearchStep(session, frontEnd));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = SearchSession{};
+        start({1, 2, 3});
+        c.before();
+        const auto candidatesBefore = candidates();
+        const bool lockedBefore = session.sizeAndTypeLocked;
+        frontEnd.events.clear();
+        EXPECT_FALSE(undoStep(session, frontEnd));
+        EXPECT_TRUE(frontEnd.events.empty());
+        EXPECT_EQ(candidates(), candidatesBefore);
+        EXPECT_EQ(session.sizeAndTypeLocked, lockedBefore);
+    }
+}
+
+// A first pass starts from every position, which costs nothing to keep; a later one keeps the
+// candidates it started from in their own compact form.
+TEST_F(UndoStep, KeepsTheCandidatesBeforeThePassInTheirCompactForm) {
+    start(Bytes(4096, 1));
+    Bytes changed(4096, 1);
+    for (std::size_t k = 0; k < changed.size(); k += 2) {
+        changed[k] = 2;
+    }
+    ASSERT_FALSE(searchChanged(changed));
+    EXPECT_EQ(session.undoPoint->candidates.form(), CandidateSet::Form::AllPositions);
+    EXPECT_EQ(session.undoPoint->candidates.storageBytes(), 0U);
+    const std::size_t firstKeeps = session.state.candidateOffsets.storageBytes();
+    changed[0] = 3;
+    ASSERT_FALSE(searchChanged(changed));
+    EXPECT_EQ(session.undoPoint->candidates.storageBytes(), firstKeeps);
+    EXPECT_EQ(session.undoPoint->candidates.count(), 2048);
+}
+
+TEST_F(SearchStep, ListShowsTheCandidatesAndChangesNothing) {
+    start({1, 2, 3, 4});
+    session.state.comparisonType = ComparisonType::kNotEqual;
+    ASSERT_FALSE(search({1, 9, 3, 8}));
+    frontEnd.events.clear();
+    listStep(session, frontEnd);
+    EXPECT_THAT(frontEnd.events, ElementsAre("count 2", "rows 2"));
+    EXPECT_EQ(session.state.candidateOffsets.count(), 2);
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_TRUE(session.undoPoint);
+}
+
+TEST_F(SearchStep, ListShowsNoRowsOutsideOneToAThousand) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1001}}) {
+        SCOPED_TRACE(length);
+        session = SearchSession{};
+        if (length > 0) {
+            start(Bytes(length, 7));
+        }
+        frontEnd.events.clear();
+        listStep(session, frontEnd);
+        EXPECT_THAT(frontEnd.events, ElementsAre("count " + std::to_string(length)));
+    }
 }
 
 }  // namespace
