@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include "files/project_file.h"
@@ -40,25 +41,36 @@ std::string terminalText(std::string_view message, std::string_view lineBreak = 
     return text;
 }
 
+// Standard output is held back until the command's work is done and written just before the
+// session is replaced, so that a failure to write it can still keep the old session: exit status
+// 2 then means that nothing changed. Standard error is written at once.
 class Terminal {
 public:
     Terminal(std::ostream& output, std::ostream& errors) : m_output(output), m_errors(errors) {}
 
-    void say(std::string_view message) { m_output << terminalText(message) << '\n'; }
-    void count(std::int32_t candidates) { m_output << messages::countText(candidates) << '\n'; }
+    void say(std::string_view message) { m_held << terminalText(message) << '\n'; }
+    void count(std::int32_t candidates) { m_held << messages::countText(candidates) << '\n'; }
     void rows(const std::vector<ResultRow>& rows) {
         for (const ResultRow& row : rows) {
-            m_output << row.address << '\t' << row.currentValue << '\t' << row.previousValue
-                     << '\n';
+            m_held << row.address << '\t' << row.currentValue << '\t' << row.previousValue << '\n';
         }
     }
     void foundRow(const FoundRow& row) {
-        m_output << row.address;
+        m_held << row.address;
         for (const std::string& value : row.values) {
-            m_output << '\t' << value;
+            m_held << '\t' << value;
         }
-        m_output << '\n';
+        m_held << '\n';
     }
+    // Writes what was held back; false if standard output failed to take it.
+    bool deliver() {
+        const std::string held = std::exchange(m_held, std::ostringstream()).str();
+        m_output.write(held.data(), static_cast<std::streamsize>(held.size()));
+        m_output.flush();
+        return !m_output.fail();
+    }
+    // What was held back is not to be shown after all.
+    void withhold() { m_held = std::ostringstream(); }
     void note(std::string_view text) { m_errors << terminalText(text) << '\n'; }
     void status(WorkStep step) { note(messages::statusText(step)); }
     int fail(int exitStatus, std::string_view problem) {
@@ -72,6 +84,7 @@ public:
 private:
     std::ostream& m_output;
     std::ostream& m_errors;
+    std::ostringstream m_held;
 };
 
 // The terminal's side of a search step: the savegame read after a note, what the step finds
@@ -115,6 +128,12 @@ std::string sessionFailureText(const SessionFailure& failure, const std::string&
             return "cannot read the session " + path + ": " + fileErrorLine(failure.error);
         case SessionFailure::Kind::Unwritable:
             return "cannot write the session " + path + ": " + fileErrorLine(failure.error);
+        case SessionFailure::Kind::Changed:
+            return "the session " + path +
+                   " changed while it was read (another program cut it short or rewrote it); it "
+                   "was left as that program made it";
+        case SessionFailure::Kind::Withdrawn:
+            return "the session " + path + " was left as it was";
         case SessionFailure::Kind::NotASession:
             break;
     }
@@ -132,9 +151,27 @@ std::optional<SearchSession> loadSession(
     return std::get<SearchSession>(std::move(loaded));
 }
 
-int save(const std::string& path, const SearchSession& session, Terminal& terminal) {
-    if (const auto failure = writeSession(path, session)) {
-        return terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
+// Saves the session once standard output has taken what the command printed. The new session is
+// dropped, and the old file stays as it is, when standard output fails or when the session file
+// changed since `watch` was made (what the command computed from it is then not to be trusted).
+int save(const std::string& path, const SearchSession& session, Terminal& terminal,
+         const SessionFileWatch* watch = nullptr) {
+    std::optional<std::string> withdrawnBecause;
+    const auto failure = writeSession(path, session, [&] {
+        if (watch != nullptr && !watch->unchanged()) {
+            terminal.withhold();
+            withdrawnBecause =
+                sessionFailureText(SessionFailure{SessionFailure::Kind::Changed}, path);
+        } else if (!terminal.deliver()) {
+            withdrawnBecause =
+                "cannot write to standard output, so " +
+                sessionFailureText(SessionFailure{SessionFailure::Kind::Withdrawn}, path);
+        }
+        return !withdrawnBecause;
+    });
+    if (failure) {
+        return terminal.fail(kExitFileFailure,
+                             withdrawnBecause.value_or(sessionFailureText(*failure, path)));
     }
     return kExitDone;
 }
@@ -243,6 +280,7 @@ int runNew(const NewCommand& command, Terminal& terminal) {
 }
 
 int runReset(const ResetCommand& command, Terminal& terminal) {
+    const SessionFileWatch watch(command.session);
     auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
@@ -254,7 +292,7 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
     if (const auto failure = resetStep(*session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
-    return save(command.session, *session, terminal);
+    return save(command.session, *session, terminal, &watch);
 }
 
 int runSearch(const SearchCommand& command, Terminal& terminal) {
@@ -262,6 +300,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     // another core while the rest of the session loads. A failure to open is told when the
     // savegame is read.
     std::optional<OpenedSavegame> opened;
+    const SessionFileWatch watch(command.session);
     auto loaded = loadSession(command.session, terminal, [&](const std::string& savegamePath) {
         auto early = OpenedSavegame::open(savegamePath);
         if (auto* savegame = std::get_if<OpenedSavegame>(&early)) {
@@ -286,7 +325,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     if (const auto failure = searchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
-    return save(command.session, session, terminal);
+    return save(command.session, session, terminal, &watch);
 }
 
 int runUndo(const UndoCommand& command, Terminal& terminal) {
@@ -385,7 +424,7 @@ std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
 
 int runCommand(const Command& command, std::ostream& output, std::ostream& errors) {
     Terminal terminal(output, errors);
-    return std::visit(
+    const int status = std::visit(
         [&](const auto& chosen) -> int {
             using Chosen = std::decay_t<decltype(chosen)>;
             if constexpr (std::is_same_v<Chosen, HelpCommand>) {
@@ -417,6 +456,8 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             }
         },
         command);
+    terminal.deliver();
+    return status;
 }
 
 }  // namespace trovelight::cli

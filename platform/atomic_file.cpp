@@ -3,14 +3,19 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <variant>
 
 namespace trovelight {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
@@ -30,24 +35,77 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 std::string folderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
+}
+
+// The file a path leads to once every symbolic link is followed: the one to replace, so that a
+// link (a settings file kept among someone's dotfiles) stays a link.
+std::variant<std::string, int> followLinks(std::string path) {
+    // As many as the system itself follows before it gives up.
+    constexpr int kMostLinks = 40;
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code notALink;
+        const fs::path next = fs::read_symlink(path, notALink);
+        if (notALink) {
+            return path;
+        }
+        path = (fs::path(path).parent_path() / next).string();
+    }
+    return ELOOP;
+}
+
+// Six letters or digits; O_EXCL, not the name, keeps a temporary file from meeting another.
+std::string randomLetters() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+        bits =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string letters;
+    for (int i = 0; i < 6; ++i) {
+        letters.push_back(kLetters[bits % kLetters.size()]);
+        bits /= kLetters.size();
+    }
+    return letters;
 }
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : m_target(std::move(target)) {
-    m_temporary = m_target + ".XXXXXX";
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        m_temporary.clear();
-        fail(errno);
+AtomicFileWriter::AtomicFileWriter(const std::string& target) {
+    const auto followed = followLinks(target);
+    if (const int* error = std::get_if<int>(&followed)) {
+        fail(*error);
         return;
     }
-    // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
+    m_target = std::get<std::string>(followed);
+    // A name of its own that always fits in the folder, however long the target's name is.
+    const fs::path folder = folderOf(m_target);
+    {
+        const ExitSignalsHeldBack held;
+        constexpr int kMostTries = 100;
+        for (int attempt = 0; attempt < kMostTries && m_fd < 0; ++attempt) {
+            m_temporary = (folder / (".trovelight-" + randomLetters())).string();
+            // The system applies the umask to rw-rw-rw-, as for any file a program creates.
+            m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (m_fd < 0) {
+            const int error = errno;
+            m_temporary.clear();
+            fail(error);
+            return;
+        }
+        m_record.emplace(m_temporary);
+    }
     struct stat existing {};
-    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-    ::fchmod(m_fd, mode);
+    if (::stat(m_target.c_str(), &existing) == 0) {
+        ::fchmod(m_fd, existing.st_mode & 07777);
+    }
     m_buffer.reserve(kBufferSize);
 }
 
@@ -56,7 +114,9 @@ AtomicFileWriter::~AtomicFileWriter() {
         ::close(m_fd);
     }
     if (!m_temporary.empty()) {
+        const ExitSignalsHeldBack held;
         ::unlink(m_temporary.c_str());
+        m_record.reset();
     }
 }
 
@@ -89,23 +149,33 @@ void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
     m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
 }
 
+std::optional<FileError> AtomicFileWriter::finish() {
+    if (m_fd >= 0) {
+        flushBuffer();
+        if (!m_error && ::fsync(m_fd) != 0) {
+            fail(errno);
+        }
+        if (::close(m_fd) != 0) {
+            fail(errno);
+        }
+        m_fd = -1;
+    }
+    return m_error;
+}
+
 std::optional<FileError> AtomicFileWriter::commit() {
-    flushBuffer();
-    if (!m_error && ::fsync(m_fd) != 0) {
-        fail(errno);
-    }
-    if (m_fd >= 0 && ::close(m_fd) != 0) {
-        fail(errno);
-    }
-    m_fd = -1;
-    if (m_error) {
+    if (finish()) {
         return m_error;
     }
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        fail(errno);
-        return m_error;
+    {
+        const ExitSignalsHeldBack held;
+        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+            fail(errno);
+            return m_error;
+        }
+        m_temporary.clear();
+        m_record.reset();
     }
-    m_temporary.clear();
     // The rename is durable only once the folder itself is on disk.
     const int folder = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -9,22 +9,32 @@
 #include <vector>
 
 #include "platform/file_errors.h"
+#include "platform/temporary_files.h"
 
 namespace trovelight {
 
 // Writes a file we own so that a crash or a full disk never leaves it half-written: the bytes
 // go to a temporary file in the same folder, which is flushed to disk and then renamed over the
 // target. Until commit() succeeds the target is untouched; an uncommitted temporary file is
-// removed.
+// removed, and so is one that SIGINT, SIGTERM or SIGHUP interrupts (when the program removes
+// temporary files on those signals).
+//
+// A target that is a symbolic link is written through: the link stays, the file it leads to
+// gets the new content. A new file has the permissions the umask leaves of rw-rw-rw-; a
+// replaced one keeps its own.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string target);
+    explicit AtomicFileWriter(const std::string& target);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();
 
     // The first failure is kept; later writes do nothing.
     void write(std::span<const std::uint8_t> bytes);
+    // The new content on disk, whole, in the temporary file; the target is still as it was, and
+    // stays so if the writer goes without commit().
+    std::optional<FileError> finish();
+    // Puts the new content in place of the target (finishing it first).
     std::optional<FileError> commit();
 
 private:
@@ -33,6 +43,7 @@ private:
 
     std::string m_target;
     std::string m_temporary;
+    std::optional<TemporaryFileRecord> m_record;
     int m_fd = -1;
     std::vector<std::uint8_t> m_buffer;
     std::optional<FileError> m_error;

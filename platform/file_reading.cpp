@@ -26,6 +26,18 @@ std::variant<FileForReading, FileError> openForReading(const std::string& path) 
     return FileForReading{std::move(file), status};
 }
 
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    const auto nanoseconds = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+    };
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+                        nanoseconds(status.st_ctim)};
+}
+
 std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::string& path,
                                                                 std::size_t limit) {
     auto opened = openForReading(path);

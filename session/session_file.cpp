@@ -2,13 +2,13 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "session/session_file.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <concepts>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,13 +17,17 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/guarded_mapping.h"
 
 namespace trovelight {
 namespace {
 
+// The last two characters number the layout. Sessions of the earlier layouts still load: in
+// layout 02 every whole read starts at a 4 KiB boundary, and in layouts 02 and 03 the header has
+// no checksum of its own.
 using Magic = std::array<std::uint8_t, 8>;
-constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '3'};
-// Sessions of the layout before, where every whole read starts at a 4 KiB boundary, still load.
+constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '4'};
+constexpr Magic kMagicWithoutHeaderChecksum{'T', 'L', 'S', 'E', 'S', 'S', '0', '3'};
 constexpr Magic kMagicPageAligned{'T', 'L', 'S', 'E', 'S', 'S', '0', '2'};
 
 // A whole read is stored from a boundary of the file, followed by zeros, so that it can be
@@ -39,35 +43,6 @@ constexpr std::size_t kHugePageAlignment = std::size_t{2} << 20;
 std::size_t snapshotAlignment(std::int32_t length) {
     constexpr std::int32_t kHugePagesFrom = 32 << 20;
     return length >= kHugePagesFrom ? kHugePageAlignment : kPageAlignment;
-}
-
-// Maps `size` bytes of the file from `offset` at an address aligned as the offset is (by
-// `alignment`), which huge pages need. Null if the system refuses.
-const std::uint8_t* mapAligned(int fd, std::uint64_t offset, std::size_t size,
-                               std::size_t alignment) {
-    void* reserved = ::mmap(nullptr, size + alignment, PROT_NONE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(reserved);
-    const std::uintptr_t aligned = (start + alignment - 1) / alignment * alignment;
-    const std::uintptr_t end =
-        aligned + (size + kPageAlignment - 1) / kPageAlignment * kPageAlignment;
-    void* mapping = ::mmap(reinterpret_cast<void*>(aligned), size, PROT_READ,
-                           MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, static_cast<off_t>(offset));
-    if (mapping == MAP_FAILED) {
-        ::munmap(reserved, size + alignment);
-        return nullptr;
-    }
-    // The reservation around the mapping goes back.
-    if (aligned > start) {
-        ::munmap(reserved, aligned - start);
-    }
-    if (start + size + alignment > end) {
-        ::munmap(reinterpret_cast<void*>(end), start + size + alignment - end);
-    }
-    return static_cast<const std::uint8_t*>(mapping);
 }
 
 // A fast checksum over the whole stream, so that a damaged file is refused instead of
@@ -144,16 +119,36 @@ public:
     void number(Number value) {
         bytes(littleEndian(value));
     }
-    void text(const std::string& value) {
-        number(static_cast<std::uint32_t>(value.size()));
-        bytes({reinterpret_cast<const std::uint8_t*>(value.data()), value.size()});
-    }
     void checksum() { m_file.write(littleEndian(m_checksum.value())); }
 
 private:
     AtomicFileWriter& m_file;
     Checksum m_checksum;
     std::size_t m_written = 0;
+};
+
+// The header's fields, gathered into a block that gets a checksum of its own.
+class HeaderEncoder {
+public:
+    void field(bool value) { field(static_cast<std::uint8_t>(value)); }
+    template <std::integral Number>
+    void field(Number value) {
+        const auto raw = littleEndian(value);
+        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
+    }
+    void field(const std::string& value) {
+        field(static_cast<std::uint32_t>(value.size()));
+        m_bytes.insert(m_bytes.end(), value.begin(), value.end());
+    }
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+    std::uint64_t checksum() const {
+        Checksum sum;
+        sum.add(m_bytes);
+        return sum.value();
+    }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
 };
 
 // Reads the file front to back. The first fault it meets marks the whole file damaged: from
@@ -188,10 +183,37 @@ public:
         }
         return static_cast<Number>(bits);
     }
-    std::string text() {
-        std::string value(checkedCount(number<std::uint32_t>(), 1), '\0');
+    void field(bool& value) {
+        const auto stored = number<std::uint8_t>();
+        if (stored > 1) {
+            markDamaged();
+        }
+        value = stored == 1;
+    }
+    template <std::integral Number>
+    void field(Number& value) {
+        value = number<Number>();
+    }
+    void field(std::string& value) {
+        value.assign(checkedCount(number<std::uint32_t>(), 1), '\0');
         bytes({reinterpret_cast<std::uint8_t*>(value.data()), value.size()});
-        return value;
+    }
+    std::uint64_t offset() const { return m_size - m_left; }
+    // Whether the next `size` bytes agree with the checksum stored after them. They are read
+    // ahead and left to be read again, so that nothing in them is acted on before they are
+    // found intact.
+    bool blockAheadIntact(std::uint32_t size) {
+        const std::uint64_t withChecksum = std::uint64_t{size} + 8;
+        std::vector<std::uint8_t> block(m_left >= withChecksum ? withChecksum : 0);
+        const long at = std::ftell(m_file);
+        if (block.empty() || std::fread(block.data(), 1, block.size(), m_file) != block.size() ||
+            std::fseek(m_file, at, SEEK_SET) != 0) {
+            markDamaged();
+            return false;
+        }
+        Checksum sum;
+        sum.add(std::span(block).first(size));
+        return std::ranges::equal(std::span(block).last(8), littleEndian(sum.value()));
     }
     // A count of items that the rest of the file must be able to hold.
     std::size_t checkedCount(std::uint64_t count, std::uint64_t itemSize) {
@@ -203,8 +225,8 @@ public:
     }
     // The next `length` bytes, which start at a multiple of `alignment` after zeros and are
     // followed by Snapshot::kPadding zeros, mapped into memory instead of copied: a read of a
-    // gigabyte then costs no fresh memory. The session file is only ever replaced by a rename,
-    // so the mapping keeps the content it was opened with.
+    // gigabyte then costs no fresh memory. The mapping is guarded: a program that cuts the
+    // file short under it cannot crash this one, and SessionFileWatch tells that it happened.
     Snapshot mappedSnapshot(std::int32_t length, std::size_t alignment) {
         const std::uint64_t start = (m_size - m_left + alignment - 1) / alignment * alignment;
         const std::uint64_t end = start + static_cast<std::uint64_t>(length) + Snapshot::kPadding;
@@ -214,16 +236,15 @@ public:
         }
         expectZeros(static_cast<std::size_t>(start - (m_size - m_left)));
         const auto mappedSize = static_cast<std::size_t>(end - start);
-        const std::uint8_t* mapping =
-            m_damaged ? nullptr : mapAligned(::fileno(m_file), start, mappedSize, alignment);
-        if (mapping == nullptr) {
+        std::optional<GuardedMapping> mapping =
+            m_damaged ? std::nullopt
+                      : GuardedMapping::map(::fileno(m_file), start, mappedSize, alignment);
+        if (!mapping) {
             markDamaged();
             return Snapshot();
         }
-        const std::shared_ptr<const std::uint8_t[]> stored(
-            mapping, [mappedSize](const std::uint8_t* at) {
-                ::munmap(const_cast<std::uint8_t*>(at), mappedSize);
-            });
+        const auto owner = std::make_shared<const GuardedMapping>(std::move(*mapping));
+        const std::shared_ptr<const std::uint8_t[]> stored(owner, owner->data());
         const std::span<const std::uint8_t> bytes(stored.get(), mappedSize);
         if (std::ranges::any_of(bytes.last(Snapshot::kPadding),
                                 [](std::uint8_t b) { return b != 0; }) ||
@@ -259,6 +280,24 @@ private:
     Checksum m_checksum;
     bool m_damaged = false;
 };
+
+// The header's fields in the order they are stored, for writing and reading alike. The
+// savegame's path is among them, so the checksum of the header is checked before the savegame
+// is opened. A field added later comes at the end, in a layout of its own (a new magic), and is
+// read only from files of that layout on.
+template <typename Codec, typename Session>
+void headerFields(Codec& codec, Session& session, std::int32_t& readLength) {
+    auto& state = session.state;
+    for (auto* code : {&state.dataSize, &state.comparisonType, &state.compareTo, &state.dataType,
+                       &state.showAddressAs, &state.showValuesAs}) {
+        codec.field(*code);
+    }
+    codec.field(session.sizeAndTypeLocked);
+    codec.field(state.savegamePath);
+    codec.field(session.valueText);
+    codec.field(state.savegameLength);
+    codec.field(readLength);
+}
 
 struct ByteRun {
     std::int32_t first;
@@ -401,21 +440,19 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
 
 }  // namespace
 
-std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session) {
+std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
+                                           const std::function<bool()>& beforeReplace) {
     const SearchState& state = session.state;
+    const Snapshot& read = state.previousImage;
+    HeaderEncoder header;
+    std::int32_t readLength = read.length();
+    headerFields(header, session, readLength);
     AtomicFileWriter file(path);
     SessionEncoder out(file);
     out.bytes(kMagic);
-    for (const std::int16_t code : {state.dataSize, state.comparisonType, state.compareTo,
-                                    state.dataType, state.showAddressAs, state.showValuesAs}) {
-        out.number(code);
-    }
-    out.number(static_cast<std::uint8_t>(session.sizeAndTypeLocked));
-    out.text(state.savegamePath);
-    out.text(session.valueText);
-    out.number(state.savegameLength);
-    const Snapshot& read = state.previousImage;
-    out.number(read.length());
+    out.number(static_cast<std::uint32_t>(header.bytes().size()));
+    out.bytes(header.bytes());
+    out.number(header.checksum());
     encodeCandidates(out, state.candidateOffsets);
     const std::int32_t width =
         std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kFourBytes);
@@ -439,6 +476,12 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
         out.zeros(Snapshot::kPadding);
     }
     out.checksum();
+    if (const auto error = file.finish()) {
+        return SessionFailure{SessionFailure::Kind::Unwritable, *error};
+    }
+    if (beforeReplace && !beforeReplace()) {
+        return SessionFailure{SessionFailure::Kind::Withdrawn};
+    }
     if (const auto error = file.commit()) {
         return SessionFailure{SessionFailure::Kind::Unwritable, *error};
     }
@@ -448,47 +491,68 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
 std::variant<SearchSession, SessionFailure> readSession(
     const std::string& path,
     const std::function<void(const std::string& savegamePath)>& savegamePathRead) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    struct stat status {};
-    if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-        return SessionFailure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(errno)};
+    const SessionFileWatch watch(path);
+    auto opened = openForReading(path);
+    if (const auto* error = std::get_if<FileError>(&opened)) {
+        return SessionFailure{SessionFailure::Kind::Unreadable, *error};
     }
+    const auto& [descriptor, status] = std::get<FileForReading>(opened);
     const SessionFailure notASession{SessionFailure::Kind::NotASession};
     if (!S_ISREG(status.st_mode)) {
         return notASession;
+    }
+    // The stream reads from the file that was opened and checked, not from whatever the path
+    // names by now.
+    const int copy = ::dup(descriptor.get());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        copy >= 0 ? ::fdopen(copy, "rb") : nullptr, &std::fclose);
+    if (!file) {
+        const SessionFailure failure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(errno)};
+        if (copy >= 0) {
+            ::close(copy);
+        }
+        return failure;
     }
     try {
         SessionDecoder in(file.get(), static_cast<std::uint64_t>(status.st_size));
         Magic magic{};
         in.bytes(magic);
-        if (magic != kMagic && magic != kMagicPageAligned) {
+        const bool headerChecked = magic == kMagic;
+        if (!headerChecked && magic != kMagicWithoutHeaderChecksum && magic != kMagicPageAligned) {
             return notASession;
+        }
+        std::uint64_t headerEnd = 0;
+        if (headerChecked) {
+            const auto headerSize = in.number<std::uint32_t>();
+            if (!in.blockAheadIntact(headerSize)) {
+                return notASession;
+            }
+            headerEnd = in.offset() + headerSize;
         }
         SearchSession session;
         SearchState& state = session.state;
-        for (std::int16_t* code : {&state.dataSize, &state.comparisonType, &state.compareTo,
-                                   &state.dataType, &state.showAddressAs, &state.showValuesAs}) {
-            *code = in.number<std::int16_t>();
+        std::int32_t readLength = 0;
+        headerFields(in, session, readLength);
+        if (headerChecked) {
+            if (in.offset() != headerEnd) {
+                in.markDamaged();
+            }
+            in.number<std::uint64_t>();  // the header's checksum, found right above
         }
-        const auto locked = in.number<std::uint8_t>();
-        session.sizeAndTypeLocked = locked == 1;
-        state.savegamePath = in.text();
-        if (in.damaged() || locked > 1) {
-            return notASession;
-        }
-        if (savegamePathRead) {
-            savegamePathRead(state.savegamePath);
-        }
-        session.valueText = in.text();
-        state.savegameLength = in.number<std::int32_t>();
-        const auto readLength = in.number<std::int32_t>();
         if (in.damaged() || state.savegameLength < 0 || readLength < 1) {
             return notASession;
         }
+        // A header without a checksum of its own is trusted only once the whole file is.
+        if (headerChecked && savegamePathRead) {
+            savegamePathRead(state.savegamePath);
+        }
         state.candidateOffsets = decodeCandidates(in, readLength);
         state.previousImage = decodeSnapshotAndChecksum(
-            in, readLength, magic == kMagic ? snapshotAlignment(readLength) : kPageAlignment);
+            in, readLength,
+            magic == kMagicPageAligned ? kPageAlignment : snapshotAlignment(readLength));
+        if (!watch.unchanged()) {
+            return SessionFailure{SessionFailure::Kind::Changed};
+        }
         if (in.damaged()) {
             return notASession;
         }
@@ -497,6 +561,13 @@ std::variant<SearchSession, SessionFailure> readSession(
     } catch (const std::bad_alloc&) {
         return notASession;
     }
+}
+
+SessionFileWatch::SessionFileWatch(std::string path)
+    : m_path(std::move(path)), m_identity(identityOf(m_path)), m_faults(guardedMappingFaults()) {}
+
+bool SessionFileWatch::unchanged() const {
+    return guardedMappingFaults() == m_faults && identityOf(m_path) == m_identity;
 }
 
 }  // namespace trovelight

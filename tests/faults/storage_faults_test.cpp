@@ -3,9 +3,11 @@
 //
 // Every file the program writes (the settings hive, the command line's session, the project
 // file) on a disk that is full, on one that is read-only, and where a file stands in place of
-// its folder. The write reports the failure, the last good file stays byte for byte, and no
-// temporary file is left behind.
+// its folder: the write reports the failure, the last good file stays byte for byte, and no
+// temporary file is left behind. And where all goes well: each is written through a symbolic
+// link, and a new one gets the permissions the umask allows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,6 +81,10 @@ const Writer kWriters[] = {
     {"Project", "search.tlp", writeProject, "61 Disk full", "70 Permission denied"},
 };
 
+void PrintTo(const Writer& writer, std::ostream* out) {
+    *out << writer.name;
+}
+
 enum class Condition { DiskFull, ReadOnly };
 
 class StorageFault : public ::testing::TestWithParam<std::tuple<Writer, Condition>> {
@@ -134,6 +140,46 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(row.param).name) +
                (std::get<1>(row.param) == Condition::DiskFull ? "OnAFullDisk" : "OnAReadOnlyDisk");
     });
+
+class WrittenFile : public ::testing::TestWithParam<Writer> {};
+
+// A file of ours that is a symbolic link (into a folder of dotfiles) stays a link, and the file
+// it leads to gets the new content.
+TEST_P(WrittenFile, GoesThroughASymbolicLink) {
+    const testing::TemporaryFolder folder;
+    const fs::path dotfiles = folder.path() / "dotfiles";
+    fs::create_directory(dotfiles);
+    ASSERT_FALSE(GetParam().write(dotfiles, false));
+    const fs::path real = dotfiles / GetParam().file;
+    const Bytes before = readAll(real.string());
+    const fs::path link = folder.path() / "home" / GetParam().file;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+
+    ASSERT_FALSE(GetParam().write(folder.path() / "home", true));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_NE(readAll(real.string()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(real.parent_path()), fs::directory_iterator()),
+              std::distance(fs::directory_iterator(link.parent_path()), fs::directory_iterator()))
+        << "nothing but the file beside it in either folder";
+}
+
+// With a umask of 077 a new file is the owner's alone: a session or a project holds a copy of the
+// savegame's bytes.
+TEST_P(WrittenFile, IsCreatedWithThePermissionsTheUmaskAllows) {
+    const testing::TemporaryFolder folder;
+    const mode_t before = ::umask(077);
+    const auto failure = GetParam().write(folder.path(), false);
+    ::umask(before);
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(fs::status(folder.path() / GetParam().file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WrittenFile, ::testing::ValuesIn(kWriters),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The space check of the project file asks the real file system: a full disk is told before
 // anything is written.

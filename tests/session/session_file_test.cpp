@@ -2,9 +2,13 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "session/session_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <numeric>
 
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
@@ -12,8 +16,10 @@
 namespace trovelight {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readAll;
 using testing::TemporaryFolder;
+using Bytes = std::vector<std::uint8_t>;
 
 SearchSession sampleSession(CandidateSet candidates, std::int32_t length) {
     SearchSession session;
@@ -155,6 +161,89 @@ TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
     ASSERT_TRUE(std::holds_alternative<SessionFailure>(missing));
     EXPECT_EQ(std::get<SessionFailure>(missing),
               (SessionFailure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(ENOENT)}));
+}
+
+// The savegame named in a session is opened early, while the rest loads, but only once the
+// header that names it is found intact: a damaged path or size is never acted on. A header of
+// the earlier layouts, which has no checksum of its own, is trusted only once the whole file is,
+// so those sessions are not opened early.
+TEST(SessionFile, TellsTheSavegamePathOnlyFromAnIntactHeader) {
+    const TemporaryFolder folder;
+    const SearchSession original = sampleSession(CandidateSet::allPositions(64), 64);
+    const std::string good = folder.file("good.session");
+    ASSERT_FALSE(writeSession(good, original));
+    const Bytes bytes = readAll(good);
+    // The magic, the header's size, its fields (six codes, the lock, the path's length, the
+    // path, ...) and its checksum.
+    const std::size_t headerSize = bytes[8] | bytes[9] << 8;
+    constexpr std::size_t kPathAt = 8 + 4 + 6 * 2 + 1 + 4;
+    const auto flipped = [&](std::size_t at) {
+        Bytes damaged = bytes;
+        damaged[at] ^= 0x01;
+        return damaged;
+    };
+    const struct {
+        const char* name;
+        std::string path;
+        bool told;
+        bool loads;
+    } cases[]{
+        {"Intact", folder.write("case.session", bytes), true, true},
+        {"PathDamaged", folder.write("path.session", flipped(kPathAt + 3)), false, false},
+        {"HeaderSizeDamaged", folder.write("size.session", flipped(8)), false, false},
+        {"ReadLengthDamaged", folder.write("length.session", flipped(12 + headerSize - 4)), false,
+         false},
+        {"HeaderChecksumDamaged", folder.write("sum.session", flipped(12 + headerSize)), false,
+         false},
+        {"BodyDamaged", folder.write("body.session", flipped(bytes.size() - 12)), true, false},
+        {"EarlierLayout", TROVELIGHT_TEST_DATA "/page-aligned.session", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> told;
+        const auto loaded =
+            readSession(c.path, [&](const std::string& path) { told.push_back(path); });
+        EXPECT_EQ(told,
+                  c.told ? std::vector{original.state.savegamePath} : std::vector<std::string>{});
+        EXPECT_EQ(std::holds_alternative<SearchSession>(loaded), c.loads);
+    }
+}
+
+// The read a session holds is mapped from its file. Whatever another program does to the file
+// afterwards, reading every byte of it does not crash, and the watch made before the session was
+// read says whether the file is still the one that was read.
+TEST(SessionFile, AWatchTellsWhetherTheFileChangedUnderTheSession) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("watched.session");
+    const std::int32_t length = 5 * 4096;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool unchanged;
+    } cases[]{
+        {"Untouched", [] {}, true},
+        {"CutShort", [&] { fs::resize_file(path, 4096); }, false},
+        {"RewrittenInPlace", [&] { folder.write("watched.session", readAll(path)); }, false},
+        {"ReplacedByAnother",
+         [&] { fs::rename(folder.write("other.session", readAll(path)), path); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(length), length)));
+        // File times move in clock ticks: an old time makes sure a rewrite moves them.
+        const timespec longAgo[2]{{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+        const SessionFileWatch watch(path);
+        const auto loaded = readSession(path);
+        ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+        const Snapshot& read = std::get<SearchSession>(loaded).state.previousImage;
+
+        c.change();
+        const auto sum =
+            std::accumulate(read.bytes().begin(), read.bytes().end(), std::uint64_t{0});
+
+        EXPECT_EQ(watch.unchanged(), c.unchanged) << "bytes summed to " << sum;
+    }
 }
 
 // A write that fails half-way (here: the file-size limit, which binds every user) must leave

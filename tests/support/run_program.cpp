@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "support/temporary_folder.h"
 
@@ -22,10 +24,8 @@ std::string contentOf(const std::string& path) {
 
 }  // namespace
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    const TemporaryFolder folder;
-    const std::string outputPath = folder.file("stdout");
-    const std::string errorsPath = folder.file("stderr");
+pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   int output, int errors) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) {
@@ -37,17 +37,46 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         throw std::runtime_error("cannot start " + program);
     }
     if (child == 0) {
-        const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
+        // A test run from a script in the background starts with some signals ignored.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            std::signal(signal, SIG_DFL);
+        }
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(errors, STDERR_FILENO);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+ProgramEnd waitForProgram(pid_t program, std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(program, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ProgramEnd end;
+    end.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    const TemporaryFolder folder;
+    const std::string outputPath = folder.file("stdout");
+    const std::string errorsPath = folder.file("stderr");
+    const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t child = startProgram(program, arguments, out, err);
+    ::close(out);
+    ::close(err);
     ProgramRun run;
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitStatus = waitForProgram(child).exitStatus;
     run.output = contentOf(outputPath);
     run.errors = contentOf(errorsPath);
     return run;
