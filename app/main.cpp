@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "mainwindow/main_window.h"
+#include "platform/qt_end_signals.h"
 #include "platform/qt_form_layout.h"
 #include "platform/qt_screen_metrics.h"
 #include "platform/qt_ui_services.h"
@@ -13,6 +14,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovelight"));
+    // Caught from before the load step, so that no signal ends the program without the close step.
+    const trovelight::QtEndSignals endSignals;
     trovelight::loadLayoutFonts();
     trovelight::SearchSession session;
     trovelight::Registry registry(trovelight::defaultRegistryHivePath());
@@ -24,9 +27,18 @@ int main(int argc, char* argv[]) {
     // Hidden dialogs and an open help window do not keep the program running.
     QObject::connect(&frmMain, &trovelight::MainWindow::programEnds, &application,
                      [] { QApplication::exit(0); });
+    QObject::connect(&endSignals, &trovelight::QtEndSignals::endRequested, &frmMain,
+                     &trovelight::MainWindow::endProgram);
+    // The session manager asks for the settings before it ends the session; the end itself
+    // closes the window.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &frmMain,
+                     &trovelight::MainWindow::storeSettings);
     if (!frmMain.Form_Load()) {
+        endSignals.endByCaughtSignal();
         return 0;
     }
     frmMain.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    endSignals.endByCaughtSignal();
+    return status;
 }

@@ -25,6 +25,8 @@ add_library(trovelight_gui STATIC
   mainwindow/status_panels.h
   platform/chm_file.cpp
   platform/chm_file.h
+  platform/qt_end_signals.cpp
+  platform/qt_end_signals.h
   platform/qt_form_layout.cpp
   platform/qt_form_layout.h
   platform/qt_option_button.cpp

@@ -2,29 +2,26 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "mainwindow/long_work_feedback.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
-#include <QWidget>
 
 #include "mainwindow/status_panels.h"
 
 namespace trovelight {
+namespace {
 
-LongWorkFeedback::LongWorkFeedback(QWidget& window, StatusPanels& panels,
-                                   std::chrono::milliseconds quietFor)
-    : m_window(window),
-      m_panels(panels),
-      m_quietUntil(std::chrono::steady_clock::now() + quietFor) {
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-LongWorkFeedback::~LongWorkFeedback() {
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (m_closeHeldBack) {
-        QTimer::singleShot(0, &m_window, &QWidget::close);
+class InputDropper final : public QObject {
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->isInputEvent() || event->type() == QEvent::Shortcut;
     }
-}
+};
+
+}  // namespace
+
+LongWorkFeedback::LongWorkFeedback(StatusPanels& panels, std::chrono::milliseconds quietFor)
+    : m_panels(panels), m_quietUntil(std::chrono::steady_clock::now() + quietFor) {}
 
 ProgressReport LongWorkFeedback::reportFor(QString text) {
     m_shownPercent = -1;
@@ -47,13 +44,13 @@ void LongWorkFeedback::show(const QString& text, std::int64_t done, std::int64_t
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool LongWorkFeedback::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Close) {
-        m_closeHeldBack = true;
-        event->ignore();  // a close event arrives accepted: unanswered, the window would close
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+void handleHeldBackEvents() {
+    InputDropper dropper;
+    QCoreApplication::instance()->installEventFilter(&dropper);
+    // The X11 connection hands over the input it held back only once it is woken.
+    QCoreApplication::eventDispatcher()->wakeUp();
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&dropper);
 }
 
 }  // namespace trovelight

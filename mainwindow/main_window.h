@@ -51,6 +51,13 @@ public:
     // A toolbar button was clicked: its key decides the command, exactly as written.
     void Toolbar_ButtonClick(const QString& key);
 
+    // Stores the settings and the window's place, as the close step does, without ending.
+    void storeSettings();
+    // The program is asked to end from outside (a signal): the window closes as when the user
+    // closes it. While a search step runs, the close waits for it, and the settings are stored
+    // at once in case the program is killed before that.
+    void endProgram();
+
 signals:
     // The window has closed and stored its settings: the program ends now, taking any hidden
     // dialog and the help window with it.
@@ -153,6 +160,10 @@ private:
 
     // Whether the window has been kept on the screen with the frame the desktop gave it.
     bool m_keptOnScreenFramed = false;
+    // A search step runs, from its work to its last message; a close meanwhile is held back
+    // and carried out when the step is done.
+    bool m_stepRunning = false;
+    bool m_closeHeldBack = false;
 };
 
 }  // namespace trovelight

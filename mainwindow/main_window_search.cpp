@@ -34,7 +34,7 @@ void MainWindow::Reset() {
 }
 
 std::variant<Snapshot, SavegameFailure> MainWindow::readWithProgress() {
-    LongWorkFeedback feedback(*this, *StatusBar);
+    LongWorkFeedback feedback(*StatusBar);
     return readSavegame(m_state.savegamePath,
                         feedback.reportFor(QString::fromUtf8(messages::kStatusReadingFile)));
 }

@@ -15,14 +15,26 @@
 namespace trovelight {
 
 // The window's side of a search step: the savegame read with the status bar's progress and
-// the busy pointer, results shown as they come, and what a failed read changed put back.
+// the busy pointer, results shown as they come, and what a failed read changed put back. A
+// request to close the window while it lives is carried out once the step and its messages
+// are done.
 class MainWindow::SearchDisplay final : public SearchFrontEnd {
 public:
     // `commandBefore` is the screen to put back when the step's first read fails, for a command
     // that changed the screen before the step began.
     explicit SearchDisplay(MainWindow& window,
                            std::optional<ScreenBefore> commandBefore = std::nullopt)
-        : m_window(window), m_commandBefore(std::move(commandBefore)) {}
+        : m_window(window), m_commandBefore(std::move(commandBefore)) {
+        m_window.m_stepRunning = true;
+    }
+    SearchDisplay(const SearchDisplay&) = delete;
+    SearchDisplay& operator=(const SearchDisplay&) = delete;
+    ~SearchDisplay() override {
+        m_window.m_stepRunning = false;
+        if (std::exchange(m_window.m_closeHeldBack, false)) {
+            m_window.close();
+        }
+    }
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
         return m_window.readWithProgress();
@@ -33,6 +45,7 @@ public:
     }
     void showRows(const std::vector<ResultRow>& rows) override { m_window.showRows(rows); }
     void tell(SearchNotice notice) override {
+        handleHeldBackEvents();
         m_window.inform(messages::noticeText(notice), notice == SearchNotice::NoneFound
                                                           ? MessageIcon::Critical
                                                           : MessageIcon::Information);
@@ -52,7 +65,7 @@ public:
     }
     void workDone() override { m_busy.reset(); }
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
-        LongWorkFeedback feedback(m_window, *m_window.StatusBar);
+        LongWorkFeedback feedback(*m_window.StatusBar);
         pass(feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
     }
 
@@ -62,6 +75,7 @@ public:
         if (m_rowsBefore) {
             m_window.showRows(*m_rowsBefore);
         }
+        handleHeldBackEvents();
         m_window.failCommand(failure, *m_before, m_busy);
     }
 

@@ -67,13 +67,30 @@ bool MainWindow::Form_Load() {
 }
 
 // Whatever closes the window, the settings are stored and the program ends; closing cannot be
-// refused.
+// refused, only put off until a search step running and its messages are done.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_stepRunning) {
+        m_closeHeldBack = true;
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     event->accept();
 }
 
+void MainWindow::endProgram() {
+    if (m_stepRunning) {
+        storeSettings();
+    }
+    close();
+}
+
 void MainWindow::Form_QueryUnload() {
+    storeSettings();
+    emit programEnds();
+}
+
+void MainWindow::storeSettings() {
     for (const SearchSetting& setting : kSearchSettings) {
         writeSetting(setting.name, m_state.*setting.field);
     }
@@ -81,7 +98,6 @@ void MainWindow::Form_QueryUnload() {
     writeSetting(SettingName::kMainWindowX, x() * screen.twipsPerPixelX);
     writeSetting(SettingName::kMainWindowY, y() * screen.twipsPerPixelY);
     // The dialogs' places are stored only when they close themselves, never here.
-    emit programEnds();
 }
 
 ScreenTwips MainWindow::screenTwips() const {

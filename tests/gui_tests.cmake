@@ -25,15 +25,20 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_settings_test.cpp
   mainwindow/main_window_value_test.cpp
+  mainwindow/main_window_ending_test.cpp
   mainwindow/main_window_failure_test.cpp
   mainwindow/main_window_toolbar_test.cpp
   mainwindow/status_panels_test.cpp
   platform/chm_file_test.cpp
+  platform/qt_end_signals_test.cpp
   platform/qt_form_layout_test.cpp
   platform/qt_ui_services_test.cpp
 )
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})
+# The ending tests run the window program of this build.
+target_compile_definitions(trovelight_gui_tests PRIVATE TROVELIGHT_WINDOW="$<TARGET_FILE:trovelight>")
+add_dependencies(trovelight_gui_tests trovelight)
 # The help tests read the Help.chm of this build; the toolbar finds a copy beside the tests.
 trovelight_reads_help(trovelight_gui_tests)
 add_custom_command(TARGET trovelight_gui_tests POST_BUILD
