@@ -329,6 +329,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
 }
 
 int runUndo(const UndoCommand& command, Terminal& terminal) {
+    const SessionFileWatch watch(command.session);
     auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
@@ -338,7 +339,7 @@ int runUndo(const UndoCommand& command, Terminal& terminal) {
         terminal.note(messages::kNothingToUndo);
         return kExitUsage;
     }
-    return save(command.session, *session, terminal);
+    return save(command.session, *session, terminal, &watch);
 }
 
 int runList(const ListCommand& command, Terminal& terminal) {

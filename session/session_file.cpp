@@ -11,6 +11,8 @@
 #include <concepts>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -26,7 +28,9 @@ namespace {
 // layout 02 every whole read starts at a 4 KiB boundary, and in layouts 02 and 03 the header has
 // no checksum of its own.
 using Magic = std::array<std::uint8_t, 8>;
-constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '4'};
+constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '5'};
+// Sessions from before values of eight bytes, floating-point and big-endian values, and undo.
+constexpr Magic kMagicWithoutValueKinds{'T', 'L', 'S', 'E', 'S', 'S', '0', '4'};
 constexpr Magic kMagicWithoutHeaderChecksum{'T', 'L', 'S', 'E', 'S', 'S', '0', '3'};
 constexpr Magic kMagicPageAligned{'T', 'L', 'S', 'E', 'S', 'S', '0', '2'};
 
@@ -286,7 +290,7 @@ private:
 // is opened. A field added later comes at the end, in a layout of its own (a new magic), and is
 // read only from files of that layout on.
 template <typename Codec, typename Session>
-void headerFields(Codec& codec, Session& session, std::int32_t& readLength) {
+void headerFields(Codec& codec, Session& session, std::int32_t& readLength, bool withValueKinds) {
     auto& state = session.state;
     for (auto* code : {&state.dataSize, &state.comparisonType, &state.compareTo, &state.dataType,
                        &state.showAddressAs, &state.showValuesAs}) {
@@ -297,6 +301,10 @@ void headerFields(Codec& codec, Session& session, std::int32_t& readLength) {
     codec.field(session.valueText);
     codec.field(state.savegameLength);
     codec.field(readLength);
+    if (withValueKinds) {
+        codec.field(state.numberKind);
+        codec.field(state.byteOrder);
+    }
 }
 
 struct ByteRun {
@@ -304,11 +312,23 @@ struct ByteRun {
     std::int32_t length;
 };
 
-// The stretches of the read that the candidates' values cover, merged.
-std::vector<ByteRun> runsFor(const CandidateSet& candidates, std::int32_t width,
+// The stretches of the read that the values of the candidates, and of those an undo would
+// bring back, cover; merged, in order.
+std::vector<ByteRun> runsFor(const SearchSession& session, std::int32_t width,
                              std::int32_t length) {
+    PositionList positions = session.state.candidateOffsets.sortedPositions();
+    if (session.undoPoint) {
+        const PositionList& undone = session.undoPoint->candidates.sortedPositions();
+        PositionList both;
+        both.reserve(positions.size() + undone.size());
+        std::ranges::set_union(positions, undone, std::back_inserter(both));
+        positions = std::move(both);
+    }
     std::vector<ByteRun> runs;
-    candidates.forEach([&](std::int32_t position) {
+    for (const std::int32_t position : positions) {
+        if (position > length) {
+            break;
+        }
         const std::int32_t last = static_cast<std::int32_t>(
             std::min<std::int64_t>(std::int64_t{position} + width - 1, length));
         if (!runs.empty() && position <= runs.back().first + runs.back().length) {
@@ -316,7 +336,7 @@ std::vector<ByteRun> runsFor(const CandidateSet& candidates, std::int32_t width,
         } else {
             runs.push_back({position, last - position + 1});
         }
-    });
+    }
     return runs;
 }
 
@@ -350,12 +370,14 @@ PositionList decodePositions(SessionDecoder& in, std::int32_t count, std::int32_
     return positions;
 }
 
-CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t readLength) {
+// `largestExtent` bounds the positions: the candidates of a search lie inside its read; those
+// an undo brings back may reach past it when the savegame shrank at the last read.
+CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t largestExtent) {
     using Form = CandidateSet::Form;
     const auto form = static_cast<Form>(in.number<std::uint8_t>());
     const auto extent = in.number<std::int32_t>();
     const auto count = in.number<std::int32_t>();
-    if (extent < 0 || extent > readLength || count < 0 || count > extent) {
+    if (extent < 0 || extent > largestExtent || count < 0 || count > extent) {
         in.markDamaged();
         return {};
     }
@@ -446,7 +468,7 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
     const Snapshot& read = state.previousImage;
     HeaderEncoder header;
     std::int32_t readLength = read.length();
-    headerFields(header, session, readLength);
+    headerFields(header, session, readLength, true);
     AtomicFileWriter file(path);
     SessionEncoder out(file);
     out.bytes(kMagic);
@@ -454,14 +476,22 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
     out.bytes(header.bytes());
     out.number(header.checksum());
     encodeCandidates(out, state.candidateOffsets);
+    out.number(static_cast<std::uint8_t>(session.undoPoint.has_value()));
+    if (session.undoPoint) {
+        out.number(static_cast<std::uint8_t>(session.undoPoint->sizeAndTypeLocked));
+        encodeCandidates(out, session.undoPoint->candidates);
+    }
     const std::int32_t width =
-        std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kFourBytes);
-    const bool keepRuns =
-        session.sizeAndTypeLocked && state.candidateOffsets.form() == CandidateSet::Form::Sorted &&
-        std::int64_t{state.candidateOffsets.count()} * (width + 8) < read.length();
+        std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kEightBytes);
+    const auto sparse = [&](const CandidateSet& candidates) {
+        return candidates.form() == CandidateSet::Form::Sorted &&
+               std::int64_t{candidates.count()} * (width + 8) < read.length();
+    };
+    const bool keepRuns = session.sizeAndTypeLocked && sparse(state.candidateOffsets) &&
+                          (!session.undoPoint || sparse(session.undoPoint->candidates));
     if (keepRuns) {
         out.number(static_cast<std::uint8_t>(SnapshotStorage::Runs));
-        const auto runs = runsFor(state.candidateOffsets, width, read.length());
+        const auto runs = runsFor(session, width, read.length());
         out.number(static_cast<std::uint32_t>(runs.size()));
         for (const ByteRun& run : runs) {
             out.number(run.first);
@@ -517,7 +547,8 @@ std::variant<SearchSession, SessionFailure> readSession(
         SessionDecoder in(file.get(), static_cast<std::uint64_t>(status.st_size));
         Magic magic{};
         in.bytes(magic);
-        const bool headerChecked = magic == kMagic;
+        const bool withValueKinds = magic == kMagic;
+        const bool headerChecked = withValueKinds || magic == kMagicWithoutValueKinds;
         if (!headerChecked && magic != kMagicWithoutHeaderChecksum && magic != kMagicPageAligned) {
             return notASession;
         }
@@ -532,7 +563,7 @@ std::variant<SearchSession, SessionFailure> readSession(
         SearchSession session;
         SearchState& state = session.state;
         std::int32_t readLength = 0;
-        headerFields(in, session, readLength);
+        headerFields(in, session, readLength, withValueKinds);
         if (headerChecked) {
             if (in.offset() != headerEnd) {
                 in.markDamaged();
@@ -547,6 +578,11 @@ std::variant<SearchSession, SessionFailure> readSession(
             savegamePathRead(state.savegamePath);
         }
         state.candidateOffsets = decodeCandidates(in, readLength);
+        if (withValueKinds && in.number<std::uint8_t>() != 0) {
+            const bool lockedBefore = in.number<std::uint8_t>() != 0;
+            session.undoPoint.emplace(
+                decodeCandidates(in, std::numeric_limits<std::int32_t>::max()), lockedBefore);
+        }
         state.previousImage = decodeSnapshotAndChecksum(
             in, readLength,
             magic == kMagicPageAligned ? kPageAlignment : snapshotAlignment(readLength));

@@ -15,8 +15,8 @@
 namespace trovelight {
 
 // The command line keeps a search between two runs in a session file: the settings, the
-// savegame's path and recorded length, the typed value, the lock, the candidates and the last
-// read (current and previous read are equal between passes).
+// savegame's path and recorded length, the typed value, the lock, the candidates, what an undo
+// brings back, and the last read (current and previous read are equal between passes).
 
 // Why a session file could not be read or written.
 struct SessionFailure {

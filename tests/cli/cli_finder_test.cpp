@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 0, 0, 0, 0, 0x00, 0x40},
                  {"--value", "2"},
                  "00000001\t4000000000000000\t3FF0000000000000\n"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KindCase>& kind) { return kind.param.name; });
 
 TEST_F(Finder, TheValueKindIsLockedLikeTheSize) {
     startOn({1, 2, 3, 4, 5, 6, 7, 8}, {"--float"});

@@ -100,6 +100,22 @@ TEST(SessionFile, KeepsALargeReadByteForByte) {
     EXPECT_EQ(loaded.state.previousImage.byteAt(length + 1), 0);
 }
 
+// A session written before the value kinds and undo: whole little-endian numbers, nothing to
+// undo.
+TEST(SessionFile, LoadsASessionWrittenBeforeValueKinds) {
+    auto loaded = readSession(TROVELIGHT_TEST_DATA "/header-checksum.session");
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+    const SearchSession& session = std::get<SearchSession>(loaded);
+    EXPECT_EQ(session.state.savegamePath, "/tmp/v04/game.sav");
+    EXPECT_EQ(session.state.dataSize, DataSize::kTwoBytes);
+    EXPECT_EQ(session.state.numberKind, NumberKind::kWholeNumber);
+    EXPECT_EQ(session.state.byteOrder, ByteOrder::kLittleEndian);
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_FALSE(session.undoPoint.has_value());
+    EXPECT_EQ(session.state.candidateOffsets, CandidateSet::allPositions(6));
+    EXPECT_EQ(session.state.previousImage.byteAt(6), 0x60);
+}
+
 // Sessions written before large reads moved to huge page boundaries keep loading.
 TEST(SessionFile, LoadsASessionOfTheEarlierLayout) {
     auto loaded = readSession(TROVELIGHT_TEST_DATA "/page-aligned.session");
@@ -128,6 +144,35 @@ TEST(SessionFile, OnceLockedOnlyTheCandidatesBytesAreKept) {
     session.sizeAndTypeLocked = false;
     ASSERT_FALSE(writeSession(path, session));
     EXPECT_GT(std::filesystem::file_size(path), 100000u);
+}
+
+// The value kind, the byte order and what an undo brings back are kept; a lean session keeps
+// the bytes of both the candidates and those an undo brings back, even past a shrunken read.
+TEST(SessionFile, KeepsTheValueKindAndTheUndoPoint) {
+    const TemporaryFolder folder;
+    SearchSession original = sampleSession(CandidateSet::fromPositions({10, 5000}), 100000);
+    original.state.dataSize = DataSize::kEightBytes;
+    original.state.numberKind = NumberKind::kFloatingPoint;
+    original.state.byteOrder = ByteOrder::kBigEndian;
+    original.undoPoint.emplace(CandidateSet::fromPositions({10, 700, 5000, 99996, 100004}), false);
+    const SearchSession loaded = roundTrip(original, folder);
+    EXPECT_LT(fs::file_size(folder.file("search.session")), 1000u) << "only the runs are kept";
+    EXPECT_EQ(loaded.state.dataSize, DataSize::kEightBytes);
+    EXPECT_EQ(loaded.state.numberKind, NumberKind::kFloatingPoint);
+    EXPECT_EQ(loaded.state.byteOrder, ByteOrder::kBigEndian);
+    ASSERT_TRUE(loaded.undoPoint.has_value());
+    EXPECT_EQ(loaded.undoPoint->candidates, original.undoPoint->candidates);
+    EXPECT_FALSE(loaded.undoPoint->sizeAndTypeLocked);
+    for (const std::int32_t position : {10, 700, 5000, 99996}) {
+        for (std::int32_t k = 0; k < 8; ++k) {
+            EXPECT_EQ(loaded.state.previousImage.byteAt(position + k),
+                      original.state.previousImage.byteAt(position + k))
+                << position + k;
+        }
+    }
+
+    original.undoPoint.reset();
+    EXPECT_FALSE(roundTrip(original, folder).undoPoint.has_value());
 }
 
 TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
