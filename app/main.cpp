@@ -2,6 +2,9 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <QApplication>
 
+#include <cstdio>
+#include <string_view>
+
 #include "mainwindow/main_window.h"
 #include "platform/qt_end_signals.h"
 #include "platform/qt_form_layout.h"
@@ -12,6 +15,11 @@
 #include "settings/registry_settings.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before Qt looks for a display, so that it works from any terminal.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("trovelight " TROVELIGHT_VERSION);
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovelight"));
     // Caught from before the load step, so that no signal ends the program without the close step.

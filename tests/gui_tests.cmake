@@ -56,3 +56,9 @@ add_executable(trovelight_dialog_screenshots dialogs/dialog_screenshots.cpp)
 target_link_libraries(trovelight_dialog_screenshots PRIVATE trovelight_gui_test_support Qt6::Test)
 target_compile_options(trovelight_dialog_screenshots PRIVATE ${TROVELIGHT_WARNINGS})
 trovelight_reads_help(trovelight_dialog_screenshots)
+
+# The window program tells its version without a display.
+add_test(NAME WindowProgram.PrintsItsVersion COMMAND env -u DISPLAY -u WAYLAND_DISPLAY
+                                                     $<TARGET_FILE:trovelight> --version)
+set_tests_properties(WindowProgram.PrintsItsVersion PROPERTIES LABELS gui
+                     PASS_REGULAR_EXPRESSION "^trovelight 1\\.0\n$")
