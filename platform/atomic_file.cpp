@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <tuple>
 
 namespace trovelight {
 namespace {
@@ -46,8 +47,13 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : m_target(std::move(targ
     }
     // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
     struct stat existing {};
-    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-    ::fchmod(m_fd, mode);
+    const bool replaces = ::stat(m_target.c_str(), &existing) == 0;
+    // It keeps its owner too where the system lets us give it away (the super-user changing a
+    // user's file); otherwise it becomes ours. Before the mode, which a change of owner may clear.
+    if (replaces) {
+        std::ignore = ::fchown(m_fd, existing.st_uid, existing.st_gid);
+    }
+    ::fchmod(m_fd, replaces ? existing.st_mode & 07777 : 0644);
     m_buffer.reserve(kBufferSize);
 }
 

@@ -78,7 +78,8 @@ std::vector<std::uint8_t> patternBytes(std::uint64_t pattern, std::size_t size,
 }
 
 Encoded encodeHexadecimal(std::string_view digits, std::size_t size, std::int16_t byteOrder) {
-    const std::uint64_t highest = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * size) - 1;
+    const std::uint64_t highest =
+        size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * size) - 1;
     std::uint64_t pattern = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), pattern, 16);
@@ -97,8 +98,7 @@ Encoded encodeHexadecimal(std::string_view digits, std::size_t size, std::int16_
 Encoded encodeDecimalWhole(std::string_view text, std::size_t size, bool isSigned,
                            std::int16_t byteOrder) {
     const bool negative = text.starts_with('-');
-    const std::string_view digits =
-        negative || text.starts_with('+') ? text.substr(1) : text;
+    const std::string_view digits = negative || text.starts_with('+') ? text.substr(1) : text;
     if (digits.empty() || skipDigits(digits, 0) != digits.size()) {
         return EncodingRefusal{isDecimalNumber(text) ? EncodingRefusal::Reason::NotAWholeNumber
                                                      : EncodingRefusal::Reason::NotANumber};
@@ -144,7 +144,7 @@ Encoded encodeFloatingPoint(std::string_view text, std::int16_t byteOrder) {
 }  // namespace
 
 std::variant<std::vector<std::uint8_t>, EncodingRefusal> encodeValue(std::string_view text,
-                                                                      const ValueLayout& layout) {
+                                                                     const ValueLayout& layout) {
     const std::int16_t size = layout.dataSize;
     const bool whole = layout.numberKind == NumberKind::kWholeNumber;
     const bool knownSize = whole ? (DataSize::isKnown(size) || size == DataSize::kEightBytes)

@@ -55,6 +55,6 @@ struct EncodingRefusal {
 // one signed byte); a floating-point number in decimal with an optional fraction and exponent.
 // Blanks around the text are ignored.
 std::variant<std::vector<std::uint8_t>, EncodingRefusal> encodeValue(std::string_view text,
-                                                                      const ValueLayout& layout);
+                                                                     const ValueLayout& layout);
 
 }  // namespace trovelight
