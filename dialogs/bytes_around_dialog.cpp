@@ -9,7 +9,6 @@
 
 #include "platform/qt_form_layout.h"
 #include "search/result_rows.h"
-#include "search/setting_codes.h"
 
 namespace trovelight {
 namespace {

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <cstdint>
 
+#include "search/setting_codes.h"
 #include "search/snapshot.h"
 
 namespace trovelight {
@@ -19,8 +20,7 @@ struct BytesAround {
     // The value's first byte, counted from 1, and its number of bytes.
     std::int32_t position = 1;
     std::int16_t valueSize = 1;
-    // How the rows' addresses are written (ShowAddressAs).
-    std::int16_t showAddressAs = 0;
+    std::int16_t showAddressAs = ShowAddressAs::kDecimalFrom1;
 };
 
 // frmBytesAround: a read-only view of the 256 bytes around a value, 16 to a row, the last read
