@@ -5,6 +5,10 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Svg)
 add_library(trovelight_gui STATIC
   dialogs/about_dialog.cpp
   dialogs/about_dialog.h
+  dialogs/bytes_around_dialog.cpp
+  dialogs/bytes_around_dialog.h
+  dialogs/change_value_dialog.cpp
+  dialogs/change_value_dialog.h
   dialogs/help_window.cpp
   dialogs/help_window.h
   dialogs/options_dialog.cpp
@@ -29,6 +33,8 @@ add_library(trovelight_gui STATIC
   platform/qt_end_signals.h
   platform/qt_form_layout.cpp
   platform/qt_form_layout.h
+  platform/qt_key_press.cpp
+  platform/qt_key_press.h
   platform/qt_option_button.cpp
   platform/qt_option_button.h
   platform/qt_screen_metrics.cpp

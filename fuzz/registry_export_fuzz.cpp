@@ -2,8 +2,8 @@
 // Copyright (c) 2026 The Trovelight developers
 //
 // The hive file's text as anyone may have left it: reading never crashes, and whatever reads as
-// a hive is written so that it reads back as the same hive, and that text is written again
-// unchanged.
+// a hive, lines that cannot be read left out, is written so that it reads back whole as the same
+// hive, and that text is written again unchanged.
 #include <cstdlib>
 #include <string_view>
 
@@ -20,14 +20,16 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto hive = trovelight::parseRegistryExport({reinterpret_cast<const char*>(data), size});
-    if (!hive) {
+    const auto parsed =
+        trovelight::parseRegistryExport({reinterpret_cast<const char*>(data), size});
+    if (!parsed) {
         return 0;
     }
-    const std::string text = trovelight::formatRegistryExport(*hive);
+    const std::string text = trovelight::formatRegistryExport(parsed->hive);
     const auto again = trovelight::parseRegistryExport(text);
     require(again.has_value());
-    require(*again == *hive);
-    require(trovelight::formatRegistryExport(*again) == text);
+    require(again->skippedLines == 0);
+    require(again->hive == parsed->hive);
+    require(trovelight::formatRegistryExport(again->hive) == text);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 #include <variant>
 
 namespace trovelight {
@@ -104,6 +105,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) {
     }
     struct stat existing {};
     if (::stat(m_target.c_str(), &existing) == 0) {
+        // It keeps its owner too where the system lets us give it away (the super-user changing
+        // a user's file); otherwise it becomes ours. Before the mode, which a change of owner may
+        // clear.
+        std::ignore = ::fchown(m_fd, existing.st_uid, existing.st_gid);
         ::fchmod(m_fd, existing.st_mode & 07777);
     }
     m_buffer.reserve(kBufferSize);

@@ -59,12 +59,12 @@ std::int32_t Registry::openKey(RegistryHandle parent, std::string_view subKey, s
         return RegistryStatus::kBadPathname;
     }
     std::string path = joined(parentKey.path, subKey);
-    RegistryHive hive;
+    RegistryHiveFile::Snapshot hive;
     status = m_file.load(hive);
     if (status != RegistryStatus::kSuccess) {
         return status;
     }
-    if (!hive.hasKey(path)) {
+    if (!hive->hasKey(path)) {
         return RegistryStatus::kFileNotFound;
     }
     key = addHandle(OpenKey{std::move(path), access});
@@ -106,15 +106,15 @@ std::int32_t Registry::queryValue(RegistryHandle key, std::string_view name, std
     if ((openKey.access & KeyAccess::kQueryValue) == 0) {
         return RegistryStatus::kAccessDenied;
     }
-    RegistryHive hive;
+    RegistryHiveFile::Snapshot hive;
     status = m_file.load(hive);
     if (status != RegistryStatus::kSuccess) {
         return status;
     }
-    if (!hive.hasKey(openKey.path)) {
+    if (!hive->hasKey(openKey.path)) {
         return RegistryStatus::kKeyDeleted;
     }
-    const RegistryValue* value = hive.findValue(openKey.path, name);
+    const RegistryValue* value = hive->findValue(openKey.path, name);
     if (value == nullptr) {
         return RegistryStatus::kFileNotFound;
     }

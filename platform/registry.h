@@ -20,8 +20,9 @@ namespace trovelight {
 // Only the current user's hive exists, kept in a file (see RegistryHiveFile). The other
 // predefined roots hold nothing: opening a key or reading below them finds nothing (2), creating
 // or writing is refused (5). A key handle is a predefined root or a number from openKey or
-// createKey, valid until closeKey. Nothing is cached: every call reads the file afresh, and every
-// change rewrites it, so running copies of the program see each other's changes.
+// createKey, valid until closeKey. Every call reads the file afresh, and every change rewrites
+// it, so running copies of the program see each other's changes; only the parsing of bytes that
+// did not change since the last call is saved, so reading every setting parses the file once.
 //
 // Key paths are names joined by backslashes, "" meaning the parent key itself. Key and value
 // names compare without regard to ASCII case and keep the case they were created with; "" names

@@ -204,6 +204,28 @@ std::vector<std::string> logicalLines(std::string_view text) {
     return lines;
 }
 
+// Sets the value that a line such as "Name"=dword:0000002a gives to the key `keyPath`; false,
+// setting nothing, when the line is not such a line.
+bool readValueLine(std::string_view line, const std::string& keyPath, RegistryHive& hive) {
+    std::optional<std::string> name;
+    if (line.front() == '@') {
+        name = "";
+        line.remove_prefix(1);
+    } else {
+        name = takeQuoted(line);
+    }
+    line = trimBlanks(line);
+    if (!name || !isPrintableText(*name) || line.empty() || line.front() != '=') {
+        return false;
+    }
+    auto data = parseData(trimBlanks(line.substr(1)));
+    if (!data) {
+        return false;
+    }
+    hive.setValue(keyPath, *name, data->type, std::move(data->data));
+    return true;
+}
+
 }  // namespace
 
 std::string formatRegistryExport(const RegistryHive& hive) {
@@ -211,7 +233,7 @@ std::string formatRegistryExport(const RegistryHive& hive) {
     for (const auto& [path, key] : hive.keys()) {
         text.append("[").append(kRootName).append(path.empty() ? "" : "\\").append(path);
         text.append("]\n");
-        for (const RegistryValue& value : key.values) {
+        for (const RegistryValue& value : key.values()) {
             text.append(value.name.empty() ? "@" : quoted(value.name));
             text.append("=").append(formattedData(value)).append("\n");
         }
@@ -220,16 +242,16 @@ std::string formatRegistryExport(const RegistryHive& hive) {
     return text;
 }
 
-std::optional<RegistryHive> parseRegistryExport(std::string_view text) {
+std::optional<ParsedRegistryExport> parseRegistryExport(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
     }
     const std::vector<std::string> lines = logicalLines(text);
-    RegistryHive hive;
+    ParsedRegistryExport parsed;
     std::optional<std::string> section;
     bool headerSeen = false;
     for (const std::string& rawLine : lines) {
-        std::string_view line = trimBlanks(rawLine);
+        const std::string_view line = trimBlanks(rawLine);
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -241,35 +263,24 @@ std::optional<RegistryHive> parseRegistryExport(std::string_view text) {
             continue;
         }
         if (line.front() == '[') {
+            // Until the next section that can be read, values have no key to go to.
             section =
                 line.back() == ']' ? sectionPath(line.substr(1, line.size() - 2)) : std::nullopt;
-            if (!section) {
-                return std::nullopt;
+            if (section) {
+                parsed.hive.createKey(*section);
+            } else {
+                ++parsed.skippedLines;
             }
-            hive.createKey(*section);
             continue;
         }
-        std::optional<std::string> name;
-        if (line.front() == '@') {
-            name = "";
-            line.remove_prefix(1);
-        } else {
-            name = takeQuoted(line);
+        if (!section || !readValueLine(line, *section, parsed.hive)) {
+            ++parsed.skippedLines;
         }
-        line = trimBlanks(line);
-        if (!section || !name || !isPrintableText(*name) || line.empty() || line.front() != '=') {
-            return std::nullopt;
-        }
-        auto data = parseData(trimBlanks(line.substr(1)));
-        if (!data) {
-            return std::nullopt;
-        }
-        hive.setValue(*section, *name, data->type, std::move(data->data));
     }
     if (!headerSeen) {
         return std::nullopt;
     }
-    return hive;
+    return parsed;
 }
 
 }  // namespace trovelight

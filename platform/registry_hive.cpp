@@ -53,6 +53,12 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), toUpperAscii);
+    return upper;
+}
+
 }  // namespace
 
 bool isPrintableText(std::string_view text) {
@@ -106,29 +112,32 @@ void RegistryHive::createKey(std::string_view path) {
     }
 }
 
+const RegistryValue* RegistryKeyValues::find(std::string_view name) const {
+    const auto place = m_places.find(upperCase(name));
+    return place == m_places.end() ? nullptr : &m_values[place->second];
+}
+
+void RegistryKeyValues::set(std::string_view name, std::uint32_t type,
+                            std::vector<std::uint8_t> data) {
+    const auto [place, added] = m_places.try_emplace(upperCase(name), m_values.size());
+    if (!added) {
+        RegistryValue& value = m_values[place->second];
+        value.type = type;
+        value.data = std::move(data);
+        return;
+    }
+    m_values.push_back(RegistryValue{std::string(name), type, std::move(data)});
+}
+
 const RegistryValue* RegistryHive::findValue(std::string_view keyPath,
                                              std::string_view name) const {
     const auto key = m_keys.find(keyPath);
-    if (key == m_keys.end()) {
-        return nullptr;
-    }
-    const auto& values = key->second.values;
-    const auto value = std::ranges::find_if(
-        values, [&](const RegistryValue& v) { return equalsIgnoringCase(v.name, name); });
-    return value == values.end() ? nullptr : &*value;
+    return key == m_keys.end() ? nullptr : key->second.find(name);
 }
 
 void RegistryHive::setValue(std::string_view keyPath, std::string_view name, std::uint32_t type,
                             std::vector<std::uint8_t> data) {
-    auto& values = m_keys.find(keyPath)->second.values;
-    const auto value = std::ranges::find_if(
-        values, [&](const RegistryValue& v) { return equalsIgnoringCase(v.name, name); });
-    if (value == values.end()) {
-        values.push_back(RegistryValue{std::string(name), type, std::move(data)});
-    } else {
-        value->type = type;
-        value->data = std::move(data);
-    }
+    m_keys.find(keyPath)->second.set(name, type, std::move(data));
 }
 
 }  // namespace trovelight

@@ -2,10 +2,12 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trovelight {
@@ -35,11 +37,24 @@ struct RegistryValue {
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
-struct RegistryKeyValues {
-    // In the order they were first set, as Windows lists them.
-    std::vector<RegistryValue> values;
+// The values of one key, in the order they were first set, as Windows lists them. A value is
+// found by its name without a look at the others, so that reading a key of many values takes
+// time in proportion to their number.
+class RegistryKeyValues {
+public:
+    const std::vector<RegistryValue>& values() const { return m_values; }
+    const RegistryValue* find(std::string_view name) const;
+    // Replaces or adds a value; a replaced value keeps its spelling.
+    void set(std::string_view name, std::uint32_t type, std::vector<std::uint8_t> data);
 
-    friend bool operator==(const RegistryKeyValues&, const RegistryKeyValues&) = default;
+    friend bool operator==(const RegistryKeyValues& a, const RegistryKeyValues& b) {
+        return a.m_values == b.m_values;
+    }
+
+private:
+    std::vector<RegistryValue> m_values;
+    // Where each name is in m_values, by the name in ASCII upper case.
+    std::unordered_map<std::string, std::size_t> m_places;
 };
 
 // The keys and values of the current user's hive, in memory. The root key always exists.

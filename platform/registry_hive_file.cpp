@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -76,31 +79,14 @@ private:
 // A longer file is not one that the program wrote.
 constexpr std::size_t kLargestHive = 2147483647;
 
-// Reads and parses the file; a missing file is an empty hive. `corrupt` tells a file that
-// cannot be parsed (an empty one included), which leaves `hive` empty.
-std::int32_t readHive(const std::filesystem::path& path, RegistryHive& hive, bool& corrupt) {
-    hive = RegistryHive();
-    corrupt = false;
-    const auto read = readWholeFile(path.string(), kLargestHive);
-    if (const auto* failure = std::get_if<FileError>(&read)) {
-        return *failure == fileErrorFromErrno(ENOENT) ? RegistryStatus::kSuccess
-                                                      : statusFromError(*failure);
-    }
-    const std::string* text = std::get_if<std::string>(&read);
-    if (text == nullptr || text->empty()) {
-        corrupt = true;
-        return RegistryStatus::kSuccess;
-    }
-    auto parsed = parseRegistryExport(*text);
-    corrupt = !parsed;
-    if (parsed) {
-        hive = std::move(*parsed);
-    }
-    return RegistryStatus::kSuccess;
+std::optional<FileError> writeAtomically(const std::filesystem::path& path, std::string_view text) {
+    AtomicFileWriter writer(path.string());
+    writer.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return writer.commit();
 }
 
-// Keeps a broken file for the user to look at, under a name no other file has.
-std::int32_t moveAside(const std::filesystem::path& path) {
+// A name beside the file for keeping a broken one, which no other file has.
+std::filesystem::path keptName(const std::filesystem::path& path) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
@@ -112,8 +98,18 @@ std::int32_t moveAside(const std::filesystem::path& path) {
     for (int copy = 2; std::filesystem::exists(kept, error); ++copy) {
         kept = base + "-" + std::to_string(copy);
     }
-    std::filesystem::rename(path, kept, error);
+    return kept;
+}
+
+std::int32_t moveAside(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::rename(path, keptName(path), error);
     return error ? statusFromErrorCode(error) : RegistryStatus::kSuccess;
+}
+
+std::int32_t keepCopy(const std::filesystem::path& path, std::string_view text) {
+    const auto failure = writeAtomically(keptName(path), text);
+    return failure ? statusFromError(*failure) : RegistryStatus::kSuccess;
 }
 
 }  // namespace
@@ -121,21 +117,76 @@ std::int32_t moveAside(const std::filesystem::path& path) {
 RegistryHiveFile::RegistryHiveFile(std::filesystem::path path)
     : m_path(std::move(path)), m_lockPath(m_path.string() + ".lock") {}
 
-std::int32_t RegistryHiveFile::readLocked(RegistryHive& hive) const {
-    bool corrupt = false;
-    const std::int32_t status = readHive(m_path, hive, corrupt);
-    return status != RegistryStatus::kSuccess || !corrupt ? status : moveAside(m_path);
+std::int32_t RegistryHiveFile::read(Found& found) const {
+    auto bytes = readWholeFile(m_path.string(), kLargestHive);
+    if (const auto* failure = std::get_if<FileError>(&bytes)) {
+        if (*failure != fileErrorFromErrno(ENOENT)) {
+            return statusFromError(*failure);
+        }
+        found = Found{std::make_shared<const RegistryHive>(), Condition::Whole, {}};
+        return RegistryStatus::kSuccess;
+    }
+    std::string* text = std::get_if<std::string>(&bytes);
+    if (text == nullptr || !m_parsed || *text != m_parsedText) {
+        auto parsed = text != nullptr ? parseRegistryExport(*text) : std::nullopt;
+        if (!parsed) {
+            found = Found{std::make_shared<const RegistryHive>(), Condition::NotAHive, {}};
+            return RegistryStatus::kSuccess;
+        }
+        m_parsedText = std::move(*text);
+        m_parsed = std::make_shared<const RegistryHive>(std::move(parsed->hive));
+        m_parsedCondition = parsed->skippedLines == 0 ? Condition::Whole : Condition::Damaged;
+    }
+    found = Found{m_parsed, m_parsedCondition,
+                  m_parsedCondition == Condition::Damaged ? m_parsedText : std::string()};
+    return RegistryStatus::kSuccess;
 }
 
-std::int32_t RegistryHiveFile::load(RegistryHive& hive) const {
-    bool corrupt = false;
-    const std::int32_t status = readHive(m_path, hive, corrupt);
-    if (status != RegistryStatus::kSuccess || !corrupt) {
+std::int32_t RegistryHiveFile::readLocked(Found& found) const {
+    const std::int32_t status = read(found);
+    if (status != RegistryStatus::kSuccess) {
         return status;
     }
-    // Another copy may have moved the broken file aside and written a good one meanwhile.
-    const HiveLock lock(m_lockPath);
-    return lock.status() != RegistryStatus::kSuccess ? lock.status() : readLocked(hive);
+    switch (found.condition) {
+        case Condition::Whole:
+            break;
+        case Condition::NotAHive:
+            return moveAside(m_path);
+        case Condition::Damaged: {
+            // What could not be read stays in the copy, for the user to look at.
+            const std::int32_t kept = keepCopy(m_path, found.text);
+            return kept != RegistryStatus::kSuccess ? kept : write(*found.hive);
+        }
+    }
+    return RegistryStatus::kSuccess;
+}
+
+std::int32_t RegistryHiveFile::write(RegistryHive hive) const {
+    std::string text = formatRegistryExport(hive);
+    if (const auto failure = writeAtomically(m_path, text)) {
+        return statusFromError(*failure);
+    }
+    m_parsedText = std::move(text);
+    m_parsed = std::make_shared<const RegistryHive>(std::move(hive));
+    m_parsedCondition = Condition::Whole;
+    return RegistryStatus::kSuccess;
+}
+
+std::int32_t RegistryHiveFile::load(Snapshot& hive) const {
+    Found found;
+    std::int32_t status = read(found);
+    if (status == RegistryStatus::kSuccess && found.condition != Condition::Whole) {
+        // Another copy may have set the file right meanwhile.
+        const HiveLock lock(m_lockPath);
+        status = lock.status() != RegistryStatus::kSuccess ? lock.status() : readLocked(found);
+        // What a damaged file holds counts even when it could not be kept and rewritten; the
+        // file then stays as it was found.
+        if (found.condition == Condition::Damaged) {
+            status = RegistryStatus::kSuccess;
+        }
+    }
+    hive = found.hive;
+    return status;
 }
 
 std::int32_t RegistryHiveFile::update(
@@ -149,21 +200,17 @@ std::int32_t RegistryHiveFile::update(
     if (lock.status() != RegistryStatus::kSuccess) {
         return lock.status();
     }
-    RegistryHive hive;
-    std::int32_t status = readLocked(hive);
+    Found found;
+    std::int32_t status = readLocked(found);
     if (status != RegistryStatus::kSuccess) {
         return status;
     }
-    const RegistryHive before = hive;
+    RegistryHive hive = *found.hive;
     status = change(hive);
-    if (status != RegistryStatus::kSuccess || hive == before) {
+    if (status != RegistryStatus::kSuccess || hive == *found.hive) {
         return status;
     }
-    const std::string text = formatRegistryExport(hive);
-    AtomicFileWriter writer(m_path.string());
-    writer.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    const auto failure = writer.commit();
-    return failure ? statusFromError(*failure) : RegistryStatus::kSuccess;
+    return write(std::move(hive));
 }
 
 std::filesystem::path registryHivePath(std::string_view configHome, std::string_view home) {

@@ -14,6 +14,8 @@ target_compile_options(trovelight_gui_test_support PRIVATE ${TROVELIGHT_WARNINGS
 
 add_executable(trovelight_gui_tests
   dialogs/about_dialog_test.cpp
+  dialogs/bytes_around_dialog_test.cpp
+  dialogs/change_value_dialog_test.cpp
   dialogs/dialog_fixture.cpp
   dialogs/help_window_test.cpp
   dialogs/options_dialog_test.cpp

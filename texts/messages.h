@@ -57,6 +57,17 @@ inline constexpr std::string_view kSavegameTooLarge =
 
 inline constexpr std::string_view kOpenSavegameTitle = "Open savegame file";
 
+inline constexpr std::string_view kSavegameUnchanged = "The savegame has not been changed.";
+inline constexpr std::string_view kValueOutsideSavegame =
+    "The value at this address does not lie wholly inside the savegame file.";
+inline constexpr std::string_view kTypeWholeNumber =
+    "Type a whole number in decimal, or in hexadecimal after 0x.";
+inline constexpr std::string_view kTypeFloatingPoint =
+    "Type a number in decimal, with a fraction and an exponent if need be (-1.25e3).";
+inline constexpr std::string_view kFloatingPointInDecimal =
+    "A floating-point value is typed in decimal, not in hexadecimal.";
+inline constexpr std::string_view kNoSuchValue = "No value of this size and kind can be written.";
+
 // The program's home page, which the About dialog shows and opens, and its credit line.
 inline constexpr std::string_view kHomePage = "https://trovelight.org";
 inline constexpr std::string_view kAboutCredit = "\u00a9 The Trovelight developers";

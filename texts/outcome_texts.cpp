@@ -5,6 +5,20 @@
 #include "texts/messages.h"
 
 namespace trovelight::messages {
+namespace {
+
+// "a 2-byte signed number", "a 4-byte floating-point number".
+std::string valueKind(const ValueLayout& layout) {
+    std::string kind = "a ";
+    kind += std::to_string(layout.dataSize);
+    if (layout.numberKind == NumberKind::kFloatingPoint) {
+        return kind + "-byte floating-point number";
+    }
+    return kind + (layout.dataType == DataType::kUnsigned ? "-byte unsigned" : "-byte signed") +
+           " number";
+}
+
+}  // namespace
 
 std::string_view noticeText(SearchNotice notice) {
     switch (notice) {
@@ -30,6 +44,56 @@ std::string failureMessage(const SavegameFailure& failure) {
             break;
     }
     return fileErrorMessage(failure.error);
+}
+
+std::string changeFailureMessage(const SavegameChangeFailure& failure) {
+    std::string message;
+    switch (failure.kind) {
+        case SavegameChangeFailure::Kind::Unreadable:
+            message = fileErrorMessage(failure.error);
+            break;
+        case SavegameChangeFailure::Kind::TooLarge:
+            message = kSavegameTooLarge;
+            break;
+        case SavegameChangeFailure::Kind::OutsideFile:
+            message = kValueOutsideSavegame;
+            break;
+        case SavegameChangeFailure::Kind::Backup:
+            message =
+                "The backup of the savegame could not be written: " + fileErrorLine(failure.error);
+            break;
+        case SavegameChangeFailure::Kind::Write:
+            message = "The savegame could not be written: " + fileErrorLine(failure.error);
+            break;
+    }
+    return message + "\r\n" + std::string(kSavegameUnchanged);
+}
+
+std::string refusalMessage(const EncodingRefusal& refusal, std::string_view typed,
+                           const ValueLayout& layout) {
+    std::string quoted = "\"";
+    quoted += typed;
+    quoted += "\" ";
+    const bool whole = layout.numberKind != NumberKind::kFloatingPoint;
+    switch (refusal.reason) {
+        case EncodingRefusal::Reason::NotANumber:
+            return quoted + "is not a number.\r\n" +
+                   std::string(whole ? kTypeWholeNumber : kTypeFloatingPoint);
+        case EncodingRefusal::Reason::NotAWholeNumber:
+            return quoted + "is not a whole number.\r\n" + std::string(kTypeWholeNumber);
+        case EncodingRefusal::Reason::HexadecimalFloatingPoint:
+            return std::string(kFloatingPointInDecimal);
+        case EncodingRefusal::Reason::OutOfRange:
+            return std::string(typed) + " is outside the range of " + valueKind(layout) + ", " +
+                   refusal.lowest + " to " + refusal.highest + ".";
+        case EncodingRefusal::Reason::BeyondFloatingPoint:
+            return std::string(typed) + " cannot be held by " + valueKind(layout) +
+                   ": it is too large or too close to 0.\r\nThe range is " + refusal.lowest +
+                   " to " + refusal.highest + ".";
+        case EncodingRefusal::Reason::NoSuchLayout:
+            break;
+    }
+    return std::string(kNoSuchValue);
 }
 
 }  // namespace trovelight::messages

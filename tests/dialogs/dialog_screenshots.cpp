@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
 //
-// Shows the Options and About dialogs and the help window as the X server shows them, framed by
-// the window manager, and saves a picture of each. Usage: trovelight_dialog_screenshots
-// OUTPUT-FOLDER (run it under an X server such as xvfb-run; docs/screenshots.md says how).
+// Shows the Options, About, Change Value and Bytes Around dialogs and the help window as the X
+// server shows them, framed by the window manager, and saves a picture of each. Usage:
+// trovelight_dialog_screenshots OUTPUT-FOLDER (run it under an X server such as xvfb-run;
+// docs/screenshots.md says how).
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <iostream>
+#include <random>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/bytes_around_dialog.h"
+#include "dialogs/change_value_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
 #include "platform/qt_form_layout.h"
@@ -34,6 +39,24 @@ bool save(QWidget& window, const QString& path) {
         return false;
     }
     return true;
+}
+
+// Two reads of a savegame in which the gold went from 150 to 175 while a few other bytes changed.
+trovelight::BytesAround goldAround() {
+    std::mt19937 random(2026);
+    std::vector<std::uint8_t> bytes(1024);
+    for (std::uint8_t& byte : bytes) {
+        byte = static_cast<std::uint8_t>(random() % 256);
+    }
+    constexpr std::int32_t kGold = 0x1A5;
+    bytes[kGold - 1] = 150;
+    const auto before = trovelight::Snapshot::fromBytes(bytes);
+    bytes[kGold - 1] = 175;
+    for (const std::size_t moved : {0x160, 0x161, 0x1F2}) {
+        bytes[moved] = static_cast<std::uint8_t>(random() % 256);
+    }
+    return {trovelight::Snapshot::fromBytes(bytes), before, kGold, 1,
+            trovelight::ShowAddressAs::kHexadecimal};
 }
 
 }  // namespace
@@ -63,6 +86,16 @@ int main(int argc, char* argv[]) {
     auto* about = new trovelight::AboutDialog(&owner, state, settings, ui, twips);
     if (!save(*options, folder + QStringLiteral("options-dialog.png")) ||
         !save(*about, folder + QStringLiteral("about-dialog.png"))) {
+        return 1;
+    }
+
+    trovelight::ChangeValueDialog change(
+        &owner, {"000001A4", "AF", "96"}, {}, ui,
+        [](std::span<const std::uint8_t>) { return trovelight::ChangeOutcome{}; });
+    change.findChild<QLineEdit*>(QStringLiteral("txtValue"))->setText(QStringLiteral("250"));
+    trovelight::BytesAroundDialog around(&owner, goldAround());
+    if (!save(change, folder + QStringLiteral("change-value-dialog.png")) ||
+        !save(around, folder + QStringLiteral("bytes-around-dialog.png"))) {
         return 1;
     }
 

@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 using testing::readAll;
 using Bytes = std::vector<std::uint8_t>;
 
-// A hive cut at every length: a read gives either the stored value or its default (a cut inside
-// a value's own line may leave a shorter number, which is as valid as any hand-written one); a cut
-// that no longer reads as a hive is kept aside exactly as it was found, and the next write leaves a
-// whole hive.
+// A hive cut at every length: a read gives the stored value when its line is whole and the
+// default when the line is gone (a cut inside a value's own line may leave a shorter number,
+// which is as valid as any hand-written one); a cut that leaves a line that cannot be read, or no
+// hive at all, is kept aside exactly as it was found, and the next write leaves a whole hive.
 TEST(TruncatedHive, GivesStoredValuesOrDefaultsAtEveryCut) {
     const testing::HiveFolder folder;
     const std::vector<std::pair<const char*, std::int16_t>> stored{
@@ -59,17 +59,19 @@ TEST(TruncatedHive, GivesStoredValuesOrDefaultsAtEveryCut) {
             store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", kDefault, target);
             const std::size_t line = whole.find('"' + std::string(name) + '"');
             if (cut <= line || cut >= whole.find('\n', line)) {
-                EXPECT_TRUE(target == value || target == kDefault) << name << " read as " << target;
+                EXPECT_EQ(target, cut <= line ? kDefault : value) << name;
             }
         }
-        const bool readable = parseRegistryExport(text).has_value();
-        EXPECT_EQ(folder.hiveExists(), readable);
-        if (!readable) {
+        const auto parsed = parseRegistryExport(text);
+        EXPECT_EQ(folder.hiveExists(), parsed.has_value());
+        if (!parsed || parsed->skippedLines != 0) {
             const auto names = folder.filesBesideHive();
-            ASSERT_FALSE(names.empty());
-            ASSERT_TRUE(names.front().starts_with("registry.reg.corrupt-")) << names.front();
-            const auto kept = readAll((folder.hivePath().parent_path() / names.front()).string());
-            EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+            const auto kept = std::ranges::find_if(names, [](const std::string& name) {
+                return name.starts_with("registry.reg.corrupt-");
+            });
+            ASSERT_NE(kept, names.end());
+            const auto bytes = readAll((folder.hivePath().parent_path() / *kept).string());
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
         }
         ASSERT_EQ(store.WriteRegistryValue(kSettingsRoot, kSettingsKey, "Data Size", "D", 4), 0);
         EXPECT_TRUE(parseRegistryExport(folder.hiveText()));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry_types.h"
@@ -20,6 +22,15 @@ std::vector<std::uint8_t> nulTerminated(std::string_view text) {
     auto data = bytes(text);
     data.push_back(0);
     return data;
+}
+
+// The hive a text holds when every line of it can be read.
+std::optional<RegistryHive> wholeHive(std::string_view text) {
+    auto parsed = parseRegistryExport(text);
+    if (!parsed || parsed->skippedLines != 0) {
+        return std::nullopt;
+    }
+    return std::move(parsed->hive);
 }
 
 TEST(RegistryExport, WritesEveryKeyAndEachTypeInItsForm) {
@@ -67,11 +78,11 @@ TEST(RegistryExport, WritesEveryKeyAndEachTypeInItsForm) {
               "\"Große\"=\"Straße\"\n"
               "\"Latin-1\"=hex(1):e9,00\n"
               "\n");
-    EXPECT_EQ(parseRegistryExport(formatRegistryExport(hive)), hive);
+    EXPECT_EQ(wholeHive(formatRegistryExport(hive)), hive);
 }
 
 TEST(RegistryExport, ReadsAHandWrittenFile) {
-    const auto hive = parseRegistryExport(
+    const auto hive = wholeHive(
         "\xEF\xBB\xBF"
         "; settings edited by hand\r\n"
         "REGEDIT4\r\n"
@@ -103,8 +114,8 @@ TEST(RegistryExport, ReadsAHandWrittenFile) {
 }
 
 TEST(RegistryExport, AcceptsTheVersion5HeaderAndAnEmptyHive) {
-    EXPECT_TRUE(parseRegistryExport("Windows Registry Editor Version 5.00\n\n"));
-    EXPECT_EQ(parseRegistryExport("REGEDIT4"), RegistryHive());
+    EXPECT_TRUE(wholeHive("Windows Registry Editor Version 5.00\n\n"));
+    EXPECT_EQ(wholeHive("REGEDIT4"), RegistryHive());
 }
 
 struct RejectedCase {
@@ -118,26 +129,97 @@ TEST_P(RejectedExport, IsNotAHive) {
     EXPECT_FALSE(parseRegistryExport(GetParam().text));
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, RejectedExport,
+                         ::testing::Values(RejectedCase{"Empty", ""},
+                                           RejectedCase{"OnlyAComment", "; REGEDIT4\n"},
+                                           RejectedCase{"NoHeader", "[HKEY_CURRENT_USER]\n"},
+                                           RejectedCase{"HeaderCutShort", "REGED"},
+                                           RejectedCase{"Garbage", "\x01\x02\xff garbage"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct BadLineCase {
+    const char* name;
+    const char* line;
+};
+
+// A line that cannot be read between two that can: only its own value is lost.
+class BadValueLine : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(BadValueLine, IsLeftOutAndTheLinesAroundItAreRead) {
+    constexpr std::string_view kSection = "REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n";
+    constexpr std::string_view kBefore = "\"Before\"=dword:00000001\n";
+    constexpr std::string_view kAfter = "\"After\"=dword:00000002\n";
+    const auto parsed = parseRegistryExport(std::string(kSection) + std::string(kBefore) +
+                                            GetParam().line + "\n" + std::string(kAfter));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->skippedLines, 1u);
+    EXPECT_EQ(parsed->hive,
+              wholeHive(std::string(kSection) + std::string(kBefore) + std::string(kAfter)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RejectedExport,
+    Cases, BadValueLine,
+    ::testing::Values(BadLineCase{"DeletionMark", "\"Data Size\"=-"},
+                      BadLineCase{"DwordOfNineDigits", "\"Data Size\"=dword:000000002"},
+                      BadLineCase{"CutInTheName", "\"Data Si"},
+                      BadLineCase{"CutAfterTheEquals", "\"Data Size\"="},
+                      BadLineCase{"CutInTheType", "\"Data Size\"=dwo"},
+                      BadLineCase{"BadRepeatOfAGoodValue", "\"before\"=dword:x"},
+                      BadLineCase{"NameWithoutQuotes", "Data Size=dword:00000002"},
+                      BadLineCase{"UnknownEscape", "\"a\"=\"C:\\x\""},
+                      BadLineCase{"UnterminatedText", "\"a\"=\"text"},
+                      BadLineCase{"TextThenMore", "\"a\"=\"t\" x"},
+                      BadLineCase{"NoEquals", "\"a\" \"t\""},
+                      BadLineCase{"DwordNotHex", "\"a\"=dword:12g"},
+                      BadLineCase{"HexByteTooWide", "\"a\"=hex:123"},
+                      BadLineCase{"HexMissingByte", "\"a\"=hex:01,,02"},
+                      BadLineCase{"HexTypeEmpty", "\"a\"=hex():01"},
+                      BadLineCase{"UnknownData", "\"a\"=qword:1"},
+                      BadLineCase{"ControlCharacterInName", "\"a\tb\"=dword:00000001"},
+                      BadLineCase{"HeaderAgain", "REGEDIT4"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DamagedCase {
+    const char* name;
+    const char* text;
+    // What the text reads as, written whole.
+    const char* readsAs;
+    std::size_t skippedLines;
+};
+
+// A section that cannot be read leaves out itself and the values below it, which have no key to
+// go to; the next good section is read again.
+class DamagedExport : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedExport, KeepsWhatCanBePlaced) {
+    const auto parsed = parseRegistryExport(std::string("REGEDIT4\n") + GetParam().text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->skippedLines, GetParam().skippedLines);
+    EXPECT_EQ(parsed->hive, wholeHive(std::string("REGEDIT4\n") + GetParam().readsAs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedExport,
     ::testing::Values(
-        RejectedCase{"Empty", ""}, RejectedCase{"NoHeader", "[HKEY_CURRENT_USER]\n"},
-        RejectedCase{"Garbage", "\x01\x02\xff garbage"},
-        RejectedCase{"ValueBeforeSection", "REGEDIT4\n\"a\"=\"b\"\n"},
-        RejectedCase{"OtherRoot", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software]\n"},
-        RejectedCase{"AbbreviatedRoot", "REGEDIT4\n[HKCU\\Software]\n"},
-        RejectedCase{"DeletionSection", "REGEDIT4\n[-HKEY_CURRENT_USER\\Software]\n"},
-        RejectedCase{"UnclosedSection", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\n"},
-        RejectedCase{"EmptyKeyName", "REGEDIT4\n[HKEY_CURRENT_USER\\a\\\\b]\n"},
-        RejectedCase{"UnknownEscape", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=\"C:\\x\"\n"},
-        RejectedCase{"UnterminatedText", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=\"text\n"},
-        RejectedCase{"TextThenMore", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=\"t\" x\n"},
-        RejectedCase{"NoEquals", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\" \"t\"\n"},
-        RejectedCase{"DwordTooLong", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=dword:123456789\n"},
-        RejectedCase{"DwordNotHex", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=dword:12g\n"},
-        RejectedCase{"HexByteTooWide", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:123\n"},
-        RejectedCase{"HexMissingByte", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:01,,02\n"},
-        RejectedCase{"UnknownData", "REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=qword:1\n"}),
+        DamagedCase{"ValueBeforeSection", "\"a\"=\"b\"\n[HKEY_CURRENT_USER]\n\"c\"=\"d\"\n",
+                    "[HKEY_CURRENT_USER]\n\"c\"=\"d\"\n", 1},
+        DamagedCase{"OtherRoot",
+                    "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=\"b\"\n@=\"c\"\n"
+                    "[HKEY_CURRENT_USER\\Software]\n\"d\"=\"e\"\n",
+                    "[HKEY_CURRENT_USER\\Software]\n\"d\"=\"e\"\n", 3},
+        DamagedCase{"AbbreviatedRoot", "[HKCU\\Software]\n[HKEY_CURRENT_USER\\A]\n",
+                    "[HKEY_CURRENT_USER\\A]\n", 1},
+        DamagedCase{"DeletionSection",
+                    "[HKEY_CURRENT_USER\\A]\n\"a\"=\"b\"\n[-HKEY_CURRENT_USER\\A]\n\"c\"=\"d\"\n",
+                    "[HKEY_CURRENT_USER\\A]\n\"a\"=\"b\"\n", 2},
+        DamagedCase{"UnclosedSection", "[HKEY_CURRENT_USER\\Software\n\"a\"=\"b\"\n", "", 2},
+        DamagedCase{"EmptyKeyName", "[HKEY_CURRENT_USER\\a\\\\b]\n", "", 1},
+        DamagedCase{"CutInASection", "[HKEY_CURRENT_USER\\A]\n\"a\"=\"b\"\n[HKEY_CURRENT_USER\\So",
+                    "[HKEY_CURRENT_USER\\A]\n\"a\"=\"b\"\n", 1},
+        // The continued line takes in the next, which is lost with it.
+        DamagedCase{"CutInAContinuedList",
+                    "[HKEY_CURRENT_USER]\n\"a\"=hex:01,02,\\\n\"b\"=\"c\"\n@=\"d\"\n",
+                    "[HKEY_CURRENT_USER]\n@=\"d\"\n", 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -324,6 +325,99 @@ TEST_F(SettingsStore, ACorruptHiveGivesDefaultsAndTheNextWriteMendsIt) {
     EXPECT_EQ(read(SettingName::kDataSize, "D", 1, target), 0);
     EXPECT_EQ(target, 3);
     EXPECT_TRUE(parseRegistryExport(m_folder.hiveText()));
+}
+
+struct BadLineCase {
+    const char* name;
+    const char* line;
+    // Whether the line ends the file, as a crash in the middle of a write leaves it.
+    bool last;
+};
+
+class OneBadLine : public SettingsStore, public ::testing::WithParamInterface<BadLineCase> {};
+
+// A line that cannot be read costs only its own setting; the file as it was found is kept
+// aside for the user, and the file now holds the settings that were read.
+TEST_P(OneBadLine, CostsOnlyItsOwnValue) {
+    const std::string text =
+        std::string(
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quillmoor\\Trovelight\\1.0]\n"
+            "\"Path\"=\"/opt/trovelight\"\n"
+            "\"Comparison Type\"=dword:00000002\n") +
+        GetParam().line + (GetParam().last ? "" : "\n\"Main Window X\"=dword:00000960\n");
+    m_folder.writeHive(text);
+
+    std::int16_t dataSize = kUntouched;
+    EXPECT_EQ(read(SettingName::kDataSize, "D", 1, dataSize), RegistryStatus::kFileNotFound);
+    EXPECT_EQ(dataSize, 1);
+    std::int16_t comparison = kUntouched;
+    EXPECT_EQ(read(SettingName::kComparisonType, "D", 4, comparison), 0);
+    EXPECT_EQ(comparison, 2);
+    std::string path;
+    EXPECT_EQ(
+        m_store.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "", path),
+        0);
+    EXPECT_EQ(path, "/opt/trovelight");
+    if (!GetParam().last) {
+        std::int16_t x = kUntouched;
+        EXPECT_EQ(read(SettingName::kMainWindowX, "D", 0, x), 0);
+        EXPECT_EQ(x, 2400);
+    }
+
+    const auto files = m_folder.filesBesideHive();
+    ASSERT_EQ(files.size(), 3u);
+    ASSERT_TRUE(files[1].starts_with("registry.reg.corrupt-")) << files[1];
+    const auto kept = testing::readAll((m_folder.hivePath().parent_path() / files[1]).string());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+    const auto now = parseRegistryExport(m_folder.hiveText());
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->skippedLines, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneBadLine,
+                         ::testing::Values(BadLineCase{"DeletionMark", "\"Data Size\"=-", false},
+                                           BadLineCase{"DwordOfNineDigits",
+                                                       "\"Data Size\"=dword:000000002", false},
+                                           BadLineCase{"CutByACrash", "\"Data Size\"=dwo", true},
+                                           BadLineCase{"CutInTheName", "\"Data Si", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Every setting read from a hive of many values, as start-up reads them one call at a time;
+// reading once grew with the square of the number of values, and parsed the file anew for each
+// call.
+TEST_F(SettingsStore, EverySettingIsReadFromAHiveOfManyValues) {
+    constexpr std::size_t kValues = 300000;
+    std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quillmoor\\Trovelight\\1.0]\n";
+    const std::array settings{
+        SettingName::kDataSize,       SettingName::kComparisonType, SettingName::kCompareTo,
+        SettingName::kDataType,       SettingName::kShowAddressAs,  SettingName::kShowValuesAs,
+        SettingName::kMainWindowX,    SettingName::kMainWindowY,    SettingName::kOptionsWindowX,
+        SettingName::kOptionsWindowY, SettingName::kAboutWindowX,   SettingName::kAboutWindowY};
+    // The settings are spread through the values, each holding its place among them.
+    constexpr std::size_t kSpacing = kValues / settings.size();
+    for (std::size_t n = 0; n < kValues; ++n) {
+        text += "\"Value " + std::to_string(n) + "\"=dword:0000002a\n";
+        if (n % kSpacing == 0) {
+            char data[16];
+            std::snprintf(data, sizeof data, "dword:%08zx", n / kSpacing);
+            text.append("\"").append(settings[n / kSpacing]).append("\"=").append(data) += '\n';
+        }
+    }
+    m_folder.writeHive(text + "\"PATH\"=\"/opt/trovelight\"\n");
+
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        std::int16_t target = kUntouched;
+        EXPECT_EQ(read(settings[i], "D", 0, target), 0) << settings[i];
+        EXPECT_EQ(target, static_cast<std::int16_t>(i)) << settings[i];
+    }
+    std::string path;
+    EXPECT_EQ(
+        m_store.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "", path),
+        0);
+    EXPECT_EQ(path, "/opt/trovelight");
+    std::int16_t last = kUntouched;
+    EXPECT_EQ(read("value " + std::to_string(kValues - 1), "D", 0, last), 0);
+    EXPECT_EQ(last, 42);
 }
 
 // Two copies of the program closing at the same moment: each rewrites the hive many times while

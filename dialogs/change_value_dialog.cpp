@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "dialogs/change_value_dialog.h"
+
+#include <QIcon>
+
+#include "platform/qt_form_layout.h"
+#include "platform/qt_key_press.h"
+#include "search/value_entry.h"
+#include "texts/outcome_texts.h"
+
+namespace trovelight {
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+              const QFont& font) {
+    auto* shown = place(new QLabel(text, parent), name, geometry);
+    shown->setFont(font);
+    return shown;
+}
+
+}  // namespace
+
+ChangeValueDialog::ChangeValueDialog(QWidget* owner, const ResultRow& row,
+                                     const ValueLayout& layout, UiServices& ui, Change change)
+    : QDialog(owner), m_layout(layout), m_ui(ui), m_change(std::move(change)) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    buildLayout(row);
+    txtValue->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, &ChangeValueDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &ChangeValueDialog::reject);
+}
+
+void ChangeValueDialog::buildLayout(const ResultRow& row) {
+    setObjectName(QStringLiteral("frmChangeValue"));
+    setWindowTitle(QStringLiteral("Change Value"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/savegame.svg")));
+    setFont(dialogFont(false));
+    setFixedSize(twipsRect(0, 0, 4320, 1845).size());
+
+    const QFont caption = dialogFont(false);
+    lblAddressCaption = label(this, "lblAddressCaption", QStringLiteral("Address:"),
+                              twipsRect(120, 165, 1335, 255), caption);
+    lblAddress = label(this, "lblAddress", QString::fromStdString(row.address),
+                       twipsRect(1500, 165, 2700, 255), arialBold());
+    lblCurrentValueCaption = label(this, "lblCurrentValueCaption", QStringLiteral("Current value:"),
+                                   twipsRect(120, 495, 1335, 255), caption);
+    lblCurrentValue = label(this, "lblCurrentValue", QString::fromStdString(row.currentValue),
+                            twipsRect(1500, 495, 2700, 255), arialBold());
+    lblValueCaption = label(this, "lblValueCaption", QStringLiteral("&New value:"),
+                            twipsRect(120, 855, 1335, 255), caption);
+    txtValue = place(new QLineEdit(this), "txtValue", twipsRect(1500, 825, 2700, 285));
+    txtValue->setFont(arialBold());
+    lblValueCaption->setBuddy(txtValue);
+
+    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK",
+                  twipsRect(1500, 1350, 1290, 345));
+    cmdOK->setDefault(true);
+    cmdCancel = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel",
+                      twipsRect(2910, 1350, 1290, 345));
+    setTabOrder(txtValue, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    txtValue->setFocus();
+}
+
+bool ChangeValueDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtValue && event->type() == QEvent::KeyPress) {
+        return filterKeyPress(*txtValue, *static_cast<QKeyEvent*>(event),
+                              [this](char16_t& key) { txtValue_KeyPress(key); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ChangeValueDialog::txtValue_KeyPress(char16_t& key) {
+    key = filterValueKey(txtValue->text().toStdString(), key);
+}
+
+// The main window's value check would bring a value into range; here the value goes into the
+// savegame as typed or not at all.
+void ChangeValueDialog::cmdOK_Click() {
+    const std::string typed = txtValue->text().toStdString();
+    const auto encoded = encodeValue(typed, m_layout);
+    if (const auto* refusal = std::get_if<EncodingRefusal>(&encoded)) {
+        m_ui.showMessage({messages::refusalMessage(*refusal, typed, m_layout), MessageButtons::Ok,
+                          MessageIcon::Critical});
+        txtValue->setFocus();
+        txtValue->selectAll();
+        return;
+    }
+    const ChangeOutcome outcome = m_change(std::get<std::vector<std::uint8_t>>(encoded));
+    m_ui.showMessage(outcome.message);
+    if (outcome.changed) {
+        accept();
+    }
+}
+
+}  // namespace trovelight

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 The Trovelight developers
+#include "dialogs/change_value_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+#include "dialogs/dialog_fixture.h"
+
+namespace trovelight::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr ValueLayout kOneByte{DataSize::kOneByte, DataType::kUnsigned};
+constexpr ValueLayout kTwoBytesSignedBigEndian{DataSize::kTwoBytes, DataType::kSigned,
+                                               NumberKind::kWholeNumber, ByteOrder::kBigEndian};
+
+// The dialog over a row of the list, with a caller that records the bytes it is handed and
+// answers with `outcome`.
+class ChangeValueDialogTest : public DialogTest {
+protected:
+    ChangeValueDialog& open(const ValueLayout& layout) {
+        m_dialog = std::make_unique<ChangeValueDialog>(
+            &owner, ResultRow{"00000042", "0064", "0063"}, layout, ui,
+            [this](std::span<const std::uint8_t> bytes) {
+                handed.emplace_back(bytes.begin(), bytes.end());
+                return outcome;
+            });
+        return *m_dialog;
+    }
+
+    static QLineEdit* box(const QDialog& dialog) { return control<QLineEdit>(dialog, "txtValue"); }
+    static void type(const QDialog& dialog, const char* text) {
+        box(dialog)->clear();
+        QTest::keyClicks(box(dialog), QString::fromLatin1(text));
+    }
+    static void clickOK(const QDialog& dialog) {
+        QTest::mouseClick(control(dialog, "cmdOK"), Qt::LeftButton);
+    }
+
+    std::vector<Bytes> handed;
+    ChangeOutcome outcome{{"Changed."}, true};
+
+private:
+    std::unique_ptr<ChangeValueDialog> m_dialog;
+};
+
+TEST_F(ChangeValueDialogTest, ShowsTheRowsAddressAndCurrentValue) {
+    const ChangeValueDialog& dialog = open(kOneByte);
+    EXPECT_EQ(dialog.windowTitle(), "Change Value");
+    EXPECT_EQ(control<QLabel>(dialog, "lblAddress")->text(), "00000042");
+    EXPECT_EQ(control<QLabel>(dialog, "lblCurrentValue")->text(), "0064");
+    EXPECT_TRUE(box(dialog)->text().isEmpty());
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+TEST_F(ChangeValueDialogTest, TheValueBoxTakesTheKeysOfTheMainWindowsValueBox) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"123", "123"}, {"-5", "5"}, {"1.5e3", "153"}, {"0xff", "0xFF"}, {"x1", "1"}, {"abc", ""},
+    };
+    ChangeValueDialog& dialog = open(kOneByte);
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        type(dialog, typed);
+        EXPECT_EQ(box(dialog)->text(), shown);
+    }
+}
+
+TEST_F(ChangeValueDialogTest, OKHandsTheValuesBytesToTheCallerAndShowsItsMessage) {
+    runModal(open(kTwoBytesSignedBigEndian), [](QDialog& shown) {
+        type(shown, "0x1234");
+        clickOK(shown);
+    });
+    EXPECT_EQ(handed, std::vector<Bytes>{(Bytes{0x12, 0x34})});
+    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"Changed."});
+}
+
+TEST_F(ChangeValueDialogTest, EnterIsOKAndEscapeChangesNothing) {
+    ChangeValueDialog& dialog = open(kOneByte);
+    runModal(dialog, [](QDialog& shown) {
+        type(shown, "7");
+        QTest::keyClick(box(shown), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(handed, std::vector<Bytes>{Bytes{7}});
+
+    ChangeValueDialog& again = open(kOneByte);
+    runModal(again, [](QDialog& shown) {
+        type(shown, "8");
+        QTest::keyClick(box(shown), Qt::Key_Escape);
+    });
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_EQ(handed.size(), 1U);
+}
+
+// A value that does not fit is never cut to fit: the dialog says why and waits for another.
+TEST_F(ChangeValueDialogTest, AValueThatDoesNotFitIsRefusedAndTheDialogStays) {
+    struct Case {
+        const char* typed;
+        ValueLayout layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"300", kOneByte, "300 is outside the range of a 1-byte unsigned number, 0 to 255."},
+        {"0x123", kOneByte,
+         "0x123 is outside the range of a 1-byte unsigned number, 0x00 to 0xFF."},
+        {"40000", kTwoBytesSignedBigEndian,
+         "40000 is outside the range of a 2-byte signed number, -32768 to 32767."},
+        {"", kOneByte,
+         "\"\" is not a number.\r\nType a whole number in decimal, or in hexadecimal after 0x."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.forgetShown();
+        runModal(open(c.layout), [&c, this](QDialog& shown) {
+            type(shown, c.typed);
+            clickOK(shown);
+            EXPECT_TRUE(shown.isVisible());
+            EXPECT_EQ(box(shown)->text(), c.typed);
+            EXPECT_EQ(shown.focusWidget(), box(shown));
+            EXPECT_EQ(handed.size(), 0U);
+            type(shown, "12");
+            clickOK(shown);
+        });
+        ASSERT_EQ(ui.shown().size(), 2U);
+        EXPECT_EQ(ui.shown().front().request.text, c.message);
+        EXPECT_EQ(ui.shown().front().request.icon, MessageIcon::Critical);
+        EXPECT_EQ(handed.size(), 1U);
+        handed.clear();
+    }
+}
+
+TEST_F(ChangeValueDialogTest, AChangeThatFailedLeavesTheDialogUpForAnotherTry) {
+    outcome = {{"The savegame could not be written."}, false};
+    ChangeValueDialog& dialog = open(kOneByte);
+    runModal(dialog, [this](QDialog& shown) {
+        type(shown, "5");
+        clickOK(shown);
+        EXPECT_TRUE(shown.isVisible());
+        outcome = {{"Changed."}, true};
+        clickOK(shown);
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(handed, (std::vector<Bytes>{Bytes{5}, Bytes{5}}));
+    EXPECT_EQ(ui.shownTexts(),
+              (std::vector<std::string>{"The savegame could not be written.", "Changed."}));
+}
+
+}  // namespace
+}  // namespace trovelight::testing
