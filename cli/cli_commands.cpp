@@ -11,10 +11,13 @@
 #include <system_error>
 
 #include "files/project_file.h"
+#include "files/savegame_change.h"
 #include "files/savegame_reader.h"
 #include "platform/file_errors.h"
 #include "platform/file_lock.h"
+#include "search/result_rows.h"
 #include "search/search_pass.h"
+#include "search/value_encoding.h"
 #include "search/value_entry.h"
 #include "session/find_across_saves.h"
 #include "session/search_step.h"
@@ -315,8 +318,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     if (isTheSameFile(command.session, state.savegamePath)) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
-    if (const int status = applyOptions(command.options, session, terminal);
-        status != kExitDone) {
+    if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
         return status;
     }
     checkValueBox(session, terminal);
@@ -354,8 +356,7 @@ int runList(const ListCommand& command, Terminal& terminal) {
 
 int runFind(const FindCommand& command, Terminal& terminal) {
     SearchSession settings;
-    if (const int status = applyOptions(command.options, settings, terminal);
-        status != kExitDone) {
+    if (const int status = applyOptions(command.options, settings, terminal); status != kExitDone) {
         return status;
     }
     std::vector<SaveWithValue> saves;
@@ -372,6 +373,44 @@ int runFind(const FindCommand& command, Terminal& terminal) {
     for (const FoundRow& row : found.rows.value_or(std::vector<FoundRow>{})) {
         terminal.foundRow(row);
     }
+    return kExitDone;
+}
+
+// The address and the value as the session reads them, checked before the savegame is touched;
+// then the change, which keeps a backup.
+int runSet(const SetCommand& command, Terminal& terminal) {
+    const auto session = loadSession(command.session, terminal);
+    if (!session) {
+        return kExitFileFailure;
+    }
+    const SearchState& state = session->state;
+    const auto position = positionOfAddress(command.address, state.showAddressAs);
+    if (!position) {
+        return terminal.fail(kExitUsage, "'" + command.address +
+                                             "' is not an address in the session's address form");
+    }
+    const ValueLayout layout = valueLayoutOf(state);
+    const auto encoded = encodeValue(command.valueText, layout);
+    if (const auto* refusal = std::get_if<EncodingRefusal>(&encoded)) {
+        return terminal.fail(kExitUsage,
+                             messages::refusalMessage(*refusal, command.valueText, layout));
+    }
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+    const auto changed = changeSavegame(state.savegamePath, *position, bytes);
+    if (const auto* failure = std::get_if<SavegameChangeFailure>(&changed)) {
+        const int status = failure->kind == SavegameChangeFailure::Kind::OutsideFile
+                               ? kExitUsage
+                               : kExitFileFailure;
+        return terminal.fail(status,
+                             state.savegamePath + ": " + messages::changeFailureMessage(*failure));
+    }
+    const auto& done = std::get<ChangedSavegame>(changed);
+    const auto shown = [&](std::span<const std::uint8_t> value) {
+        return valueTextAt(Snapshot::fromBytes(value), 1, state);
+    };
+    terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
+                 shown(done.oldBytes) + " to " + shown(bytes) + " in " + state.savegamePath +
+                 "; the original is kept as " + done.backupPath);
     return kExitDone;
 }
 
@@ -449,6 +488,8 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
                     return runUndo(chosen, terminal);
                 } else if constexpr (std::is_same_v<Chosen, ListCommand>) {
                     return runList(chosen, terminal);
+                } else if constexpr (std::is_same_v<Chosen, SetCommand>) {
+                    return runSet(chosen, terminal);
                 } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
                     return runExport(chosen, terminal);
                 } else {

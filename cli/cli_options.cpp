@@ -19,6 +19,7 @@ const std::string_view kUsage =
     "  trovelight-cli undo SESSION\n"
     "  trovelight-cli list SESSION\n"
     "  trovelight-cli reset SESSION\n"
+    "  trovelight-cli set SESSION ADDRESS VALUE\n"
     "  trovelight-cli export SESSION PROJECTFILE\n"
     "  trovelight-cli find [value options] SAVEGAME=VALUE SAVEGAME=VALUE...\n"
     "  trovelight-cli --help | --version\n"
@@ -28,6 +29,8 @@ const std::string_view kUsage =
     "'search' to keep the positions whose value changed the way you say. The search is kept\n"
     "in the SESSION file between runs. 'undo' takes back the last search, 'list' shows the\n"
     "candidates again, 'reset' starts afresh on the same savegame for another number.\n"
+    "'set' writes VALUE into the savegame at ADDRESS (in the session's address form), after\n"
+    "keeping the original beside it as SAVEGAME.<date>T<time>.bak.\n"
     "'export' writes the remaining candidates, with their byte, to a project file.\n"
     "'find' needs no session: it reads several savegames (save slots), each with the value\n"
     "the game shows for it, and prints the positions that hold that value in every one.\n"
@@ -165,14 +168,14 @@ private:
                                     std::optional<std::string_view> attached) {
         const auto changeBy = std::find_if(kChangeByOptions.begin(), kChangeByOptions.end(),
                                            [&](const auto& name) { return name.option == option; });
-        const bool known = changeBy != kChangeByOptions.end() ? accepts(Accepts::ChangeBy)
-                                                              : isAccepted(option);
+        const bool known =
+            changeBy != kChangeByOptions.end() ? accepts(Accepts::ChangeBy) : isAccepted(option);
         if (!known) {
             return usage("unknown option " + std::string(option));
         }
         const bool takesValue = changeBy != kChangeByOptions.end() || option == "--size" ||
-                                option == "--op" || option == "--value" ||
-                                option == "--address" || option == "--values";
+                                option == "--op" || option == "--value" || option == "--address" ||
+                                option == "--values";
         if (!takesValue) {
             if (attached) {
                 return usage(std::string(option) + " takes no value");
@@ -360,6 +363,17 @@ std::variant<Command, UsageError> parseArguments(std::span<const std::string_vie
     }
     if (command == "find") {
         return parseFind(operands);
+    }
+    if (command == "set") {
+        // A value may start with '-' and is not an option here.
+        if (operands.size() != 3) {
+            return usage("set needs SESSION, ADDRESS and VALUE");
+        }
+        const std::string session(operands[0]);
+        if (auto error = emptyFileName({&session, 1})) {
+            return *error;
+        }
+        return Command{SetCommand{session, std::string(operands[1]), std::string(operands[2])}};
     }
     if (command == "new") {
         OptionParser parser(operands, {Accepts::ValueKind, Accepts::Comparison, Accepts::Display});

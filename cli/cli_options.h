@@ -62,6 +62,13 @@ struct ListCommand {
     std::string session;
 };
 
+// Writes a value into the savegame at an address, after a backup.
+struct SetCommand {
+    std::string session;
+    std::string address;
+    std::string valueText;
+};
+
 struct ExportCommand {
     std::string session;
     std::string projectFile;
@@ -79,7 +86,7 @@ struct FindCommand {
 };
 
 using Command = std::variant<HelpCommand, VersionCommand, NewCommand, SearchCommand, ResetCommand,
-                             UndoCommand, ListCommand, ExportCommand, FindCommand>;
+                             UndoCommand, ListCommand, SetCommand, ExportCommand, FindCommand>;
 
 // The command, or a one-line message naming what is wrong with the arguments.
 struct UsageError {

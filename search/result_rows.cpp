@@ -4,6 +4,8 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
+#include <system_error>
 
 namespace trovelight {
 namespace {
@@ -35,6 +37,30 @@ std::string addressText(std::int32_t position, std::int16_t showAddressAs) {
         default:
             return padLeft(std::to_string(position), kAddressDigits);
     }
+}
+
+std::optional<std::int32_t> positionOfAddress(std::string_view text, std::int16_t showAddressAs) {
+    int base = 10;
+    if (showAddressAs == ShowAddressAs::kHexadecimal) {
+        base = 16;
+        if (text.starts_with("0x") || text.starts_with("0X")) {
+            text.remove_prefix(2);
+        }
+    }
+    std::int64_t address = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, address, base);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    const std::int64_t position = showAddressAs == ShowAddressAs::kDecimalFrom0 ||
+                                          showAddressAs == ShowAddressAs::kHexadecimal
+                                      ? address + 1
+                                      : address;
+    if (position < 1 || position > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(position);
 }
 
 std::string valueText(std::uint64_t bits, const ValueShape& shape, std::int16_t showValuesAs) {

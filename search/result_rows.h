@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/search_state.h"
@@ -31,6 +33,11 @@ struct ResultRow {
 // at least 8 digits, or hexadecimal from 0 in 8 digits. An unknown code shows the default
 // (decimal from 1).
 std::string addressText(std::int32_t position, std::int16_t showAddressAs);
+
+// The position (counted from 1) that an address typed in a form names: decimal digits, or
+// hexadecimal digits with or without "0x"; leading zeros as the list shows them. None for other
+// text, or for an address before the first byte or beyond the largest position.
+std::optional<std::int32_t> positionOfAddress(std::string_view text, std::int16_t showAddressAs);
 
 // A value, from its bits as readValueBits gives them. In decimal: a whole number, or the
 // shortest text that reads back to the same floating value. In hexadecimal: the bits padded to

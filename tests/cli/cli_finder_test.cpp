@@ -21,7 +21,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kReadComplete =
     "Read complete. Now, modify the value in the game,\nsave, and search again!\n";
-constexpr const char* kOneLeft = "The address that you has been searching maybe it's in the list!\n";
+constexpr const char* kOneLeft =
+    "The address that you has been searching maybe it's in the list!\n";
 
 class Finder : public ::testing::Test {
 protected:
@@ -71,9 +72,10 @@ TEST_F(Finder, DecreasedByKeepsOnlyThatChangeAndUndoTakesATypoBack) {
 
     const ProgramRun undone = run({"undo", session});
     EXPECT_EQ(undone.exitStatus, 0) << undone.errors;
-    EXPECT_EQ(undone.output, "2 found(s)\n"
-                             "00000001\t400\t400\n"
-                             "00000003\t400\t400\n");
+    EXPECT_EQ(undone.output,
+              "2 found(s)\n"
+              "00000001\t400\t400\n"
+              "00000003\t400\t400\n");
     const ProgramRun again = run({"undo", session});
     EXPECT_EQ(again.exitStatus, 1);
     EXPECT_EQ(again.output, "");
@@ -179,38 +181,37 @@ TEST_P(FinderKinds, FindsTheValueAndShowsItsRow) {
 // Each file holds its value at position 1 and something near it after.
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, FinderKinds,
-    ::testing::Values(
-        KindCase{"BigEndianWord",
-                 {"--size", "2", "--big-endian", "--values", "dec"},
-                 {0x01, 0x2C, 0x2C, 0x01},
-                 {0x01, 0x2D, 0x2C, 0x01},
-                 {"--value", "301"},
-                 "00000001\t301\t300\n"},
-        KindCase{"EightBytesExactly",
-                 {"--size", "8", "--values", "dec"},
-                 {0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0},
-                 {1, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0},
-                 {"--value", "1152921504606846977"},
-                 "00000001\t1152921504606846977\t1152921504606846976\n"},
-        KindCase{"EightBytesInHexadecimal",
-                 {"--size", "8"},
-                 {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0},
-                 {0xF0, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0},
-                 {"--op", "gt"},
-                 "00000001\t0123456789ABCDF0\t0123456789ABCDEF\n"},
-        // 99.5f and 100.5f: = 100 keeps the first, not the second.
-        KindCase{"FloatRoundsToTheText",
-                 {"--float", "--values", "dec"},
-                 {0, 0, 0xC7, 0x42, 0, 0, 0xC9, 0x42},
-                 {0, 0, 0xC7, 0x42, 0, 0, 0xC9, 0x42},
-                 {"--value", "100"},
-                 "00000001\t99.5\t99.5\n"},
-        KindCase{"DoubleBitPatternInHexadecimal",
-                 {"--double"},
-                 {0, 0, 0, 0, 0, 0, 0xF0, 0x3F},
-                 {0, 0, 0, 0, 0, 0, 0x00, 0x40},
-                 {"--value", "2"},
-                 "00000001\t4000000000000000\t3FF0000000000000\n"}),
+    ::testing::Values(KindCase{"BigEndianWord",
+                               {"--size", "2", "--big-endian", "--values", "dec"},
+                               {0x01, 0x2C, 0x2C, 0x01},
+                               {0x01, 0x2D, 0x2C, 0x01},
+                               {"--value", "301"},
+                               "00000001\t301\t300\n"},
+                      KindCase{"EightBytesExactly",
+                               {"--size", "8", "--values", "dec"},
+                               {0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0},
+                               {1, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0},
+                               {"--value", "1152921504606846977"},
+                               "00000001\t1152921504606846977\t1152921504606846976\n"},
+                      KindCase{"EightBytesInHexadecimal",
+                               {"--size", "8"},
+                               {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0},
+                               {0xF0, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01, 0},
+                               {"--op", "gt"},
+                               "00000001\t0123456789ABCDF0\t0123456789ABCDEF\n"},
+                      // 99.5f and 100.5f: = 100 keeps the first, not the second.
+                      KindCase{"FloatRoundsToTheText",
+                               {"--float", "--values", "dec"},
+                               {0, 0, 0xC7, 0x42, 0, 0, 0xC9, 0x42},
+                               {0, 0, 0xC7, 0x42, 0, 0, 0xC9, 0x42},
+                               {"--value", "100"},
+                               "00000001\t99.5\t99.5\n"},
+                      KindCase{"DoubleBitPatternInHexadecimal",
+                               {"--double"},
+                               {0, 0, 0, 0, 0, 0, 0xF0, 0x3F},
+                               {0, 0, 0, 0, 0, 0, 0x00, 0x40},
+                               {"--value", "2"},
+                               "00000001\t4000000000000000\t3FF0000000000000\n"}),
     [](const ::testing::TestParamInfo<KindCase>& kind) { return kind.param.name; });
 
 TEST_F(Finder, TheValueKindIsLockedLikeTheSize) {
