@@ -2,7 +2,9 @@
 // Copyright (c) 2026 The Trovelight developers
 //
 // How fast a pass narrows, against memcmp of the same two reads: a first pass touches every
-// byte of both reads once, as memcmp does, so memcmp is the bound it can hope to reach.
+// byte of both reads once, as memcmp does, so memcmp is the bound it can hope to reach. The
+// passes run once with each copy of the comparison that the processor runs, named by its
+// instruction set (first pass/avx2/...); --benchmark_filter=avx2 picks one.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "search/narrowing.h"
+#include "search/narrowing_by_instruction_set.h"
 #include "search/result_rows.h"
 
 namespace trovelight {
@@ -68,7 +71,7 @@ void memcmpBaseline(benchmark::State& state) {
 }
 
 // Arguments: data size, data type, comparison type, compare-to.
-void firstPass(benchmark::State& state) {
+void firstPass(benchmark::State& state, const PassKernel* kernel) {
     const Reads& r = reads();
     const PassCriteria criteria{.dataSize = static_cast<std::int16_t>(state.range(0)),
                                 .dataType = static_cast<std::int16_t>(state.range(1)),
@@ -76,14 +79,14 @@ void firstPass(benchmark::State& state) {
                                 .compareTo = static_cast<std::int16_t>(state.range(3)),
                                 .enteredValue = 77};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            narrowCandidates(CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
+        benchmark::DoNotOptimize(narrowCandidatesWith(
+            *kernel, CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
 }
 
 // A later pass over one candidate in every `range(0)` positions.
-void laterPass(benchmark::State& state) {
+void laterPass(benchmark::State& state, const PassKernel* kernel) {
     const Reads& r = reads();
     const auto every = static_cast<std::int32_t>(state.range(0));
     BitmapWords words(wordsForPositions(kReadLength), 0);
@@ -98,7 +101,8 @@ void laterPass(benchmark::State& state) {
         state.PauseTiming();
         CandidateSet copy = candidates;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(narrowCandidates(std::move(copy), r.after, r.before, criteria));
+        benchmark::DoNotOptimize(
+            narrowCandidatesWith(*kernel, std::move(copy), r.after, r.before, criteria));
     }
     state.counters["candidates"] = candidates.count();
 }
@@ -123,35 +127,36 @@ void resultRows(benchmark::State& state) {
 // can be off by a tenth.
 constexpr int kRepetitions = 5;
 
-BENCHMARK(memcmpBaseline)
-    ->Name("memcmp")
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(firstPass)
-    ->Name("first pass")
-    ->ArgNames({"size", "signed", "op", "entered"})
-    ->ArgsProduct({{DataSize::kOneByte, DataSize::kTwoBytes, DataSize::kThreeBytes,
-                    DataSize::kFourBytes},
-                   {DataType::kUnsigned, DataType::kSigned},
-                   {ComparisonType::kEqual, ComparisonType::kNotEqual},
-                   {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(laterPass)
-    ->Name("later pass")
-    ->ArgNames({"every"})
-    ->Arg(100)
-    ->Arg(100000)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(resultRows)
-    ->Name("1000 result rows")
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly()
-    ->Unit(benchmark::kMillisecond);
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("memcmp", memcmpBaseline)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
+    for (const PassKernel* kernel : runnableKernels()) {
+        const std::string name(kernel->name);
+        benchmark::RegisterBenchmark(("first pass/" + name).c_str(), firstPass, kernel)
+            ->ArgNames({"size", "signed", "op", "entered"})
+            ->ArgsProduct({{DataSize::kOneByte, DataSize::kTwoBytes, DataSize::kThreeBytes,
+                            DataSize::kFourBytes},
+                           {DataType::kUnsigned, DataType::kSigned},
+                           {ComparisonType::kEqual, ComparisonType::kNotEqual},
+                           {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("later pass/" + name).c_str(), laterPass, kernel)
+            ->ArgNames({"every"})
+            ->Arg(100)
+            ->Arg(100000)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("1000 result rows", resultRows)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
+}
 
 // Prints each case beside the usual report with its throughput and its time over memcmp's
 // (medians, where the case was repeated).
@@ -203,6 +208,7 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    trovelight::registerBenchmarks();
     trovelight::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -3,7 +3,8 @@
 //
 // The fast pass against its definition: random reads of random lengths, every setting code a
 // pass can run with, any entered number and every form of the candidate set. The kept
-// positions must be exactly those the hexadecimal readers keep.
+// positions must be exactly those the hexadecimal readers keep, with every copy of the
+// comparison that the processor runs, not only the one the program takes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "search/narrowing.h"
+#include "search/narrowing_by_instruction_set.h"
 #include "support/pass_reference.h"
 
 namespace {
@@ -21,6 +23,7 @@ namespace DataSize = trovelight::DataSize;
 namespace DataType = trovelight::DataType;
 using trovelight::CandidateSet;
 using trovelight::PassCriteria;
+using trovelight::PassKernel;
 using trovelight::Snapshot;
 
 void require(bool condition) {
@@ -103,9 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Snapshot current = readOf(input, currentLength);
 
     const CandidateSet candidates = trovelight::testing::candidatesInForm(form, positions, extent);
-    const CandidateSet kept = trovelight::narrowCandidates(candidates, current, previous, criteria);
-    require(kept.positions() == trovelight::testing::referencePass(
-                                    current, previous, candidates.positions(), criteria));
-    require(kept.count() == static_cast<std::int32_t>(kept.positions().size()));
+    const std::vector<std::int32_t> expected =
+        trovelight::testing::referencePass(current, previous, candidates.positions(), criteria);
+    static const std::vector<const PassKernel*> kernels = trovelight::runnableKernels();
+    for (const PassKernel* kernel : kernels) {
+        const CandidateSet kept =
+            trovelight::narrowCandidatesWith(*kernel, candidates, current, previous, criteria);
+        require(kept.positions() == expected);
+        require(kept.count() == static_cast<std::int32_t>(expected.size()));
+    }
     return 0;
 }

@@ -6,8 +6,6 @@
 
 namespace trovelight {
 
-CandidateSet narrowWithAvx2(CandidateSet candidates, const PassInputs& in) {
-    return narrowWithin(std::move(candidates), in);
-}
+constinit const PassKernel kAvx2Pass{"avx2", narrowWithin, kFeaturesOfThisFile};
 
 }  // namespace trovelight

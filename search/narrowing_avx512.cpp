@@ -6,8 +6,6 @@
 
 namespace trovelight {
 
-CandidateSet narrowWithAvx512(CandidateSet candidates, const PassInputs& in) {
-    return narrowWithin(std::move(candidates), in);
-}
+constinit const PassKernel kAvx512Pass{"avx512", narrowWithin, kFeaturesOfThisFile};
 
 }  // namespace trovelight

@@ -6,8 +6,6 @@
 
 namespace trovelight {
 
-CandidateSet narrowWithBaseline(CandidateSet candidates, const PassInputs& in) {
-    return narrowWithin(std::move(candidates), in);
-}
+constinit const PassKernel kBaselinePass{"baseline", narrowWithin, kFeaturesOfThisFile};
 
 }  // namespace trovelight

@@ -2,7 +2,11 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "search/narrowing.h"
 
@@ -18,11 +22,108 @@ struct PassInputs {
     const ProgressReport& progress;
 };
 
-// One copy of the comparison per instruction set; narrowCandidates picks one.
-CandidateSet narrowWithBaseline(CandidateSet candidates, const PassInputs& in);
+// The extensions of x86-64 that a copy of the pass may be built for, each named once: by the
+// name that both the compiler's flag (-m<name>) and the processor check (__builtin_cpu_supports)
+// give it, beside the macro that the compiler defines when a file's flags allow its
+// instructions. A copy is taken only on a processor that has every feature its file was built
+// with. These are the features of x86-64's levels 2 to 4 that both GCC and Clang can check; a
+// flag for any other fails the test of the choice.
 #if defined(__x86_64__)
-CandidateSet narrowWithAvx2(CandidateSet candidates, const PassInputs& in);
-CandidateSet narrowWithAvx512(CandidateSet candidates, const PassInputs& in);
+#define TROVELIGHT_X86_FEATURES(FEATURE) \
+    FEATURE("sse3", __SSE3__)            \
+    FEATURE("ssse3", __SSSE3__)          \
+    FEATURE("sse4.1", __SSE4_1__)        \
+    FEATURE("sse4.2", __SSE4_2__)        \
+    FEATURE("popcnt", __POPCNT__)        \
+    FEATURE("avx", __AVX__)              \
+    FEATURE("avx2", __AVX2__)            \
+    FEATURE("bmi", __BMI__)              \
+    FEATURE("bmi2", __BMI2__)            \
+    FEATURE("fma", __FMA__)              \
+    FEATURE("avx512f", __AVX512F__)      \
+    FEATURE("avx512bw", __AVX512BW__)    \
+    FEATURE("avx512cd", __AVX512CD__)    \
+    FEATURE("avx512dq", __AVX512DQ__)    \
+    FEATURE("avx512vl", __AVX512VL__)
+#else
+#define TROVELIGHT_X86_FEATURES(FEATURE)
 #endif
+
+// A set of those features: bit i stands for the i-th of the list.
+using FeatureSet = std::uint32_t;
+
+#define TROVELIGHT_ONE_MORE(name, macro) +1
+#define TROVELIGHT_NAME_OF(name, macro) std::string_view(name),
+inline constexpr std::array<std::string_view, 0 TROVELIGHT_X86_FEATURES(TROVELIGHT_ONE_MORE)>
+    kFeatureNames{TROVELIGHT_X86_FEATURES(TROVELIGHT_NAME_OF)};
+#undef TROVELIGHT_NAME_OF
+#undef TROVELIGHT_ONE_MORE
+
+// The bit of the feature of that name, or none for a name the list lacks.
+constexpr FeatureSet featureBit(std::string_view name) {
+    for (std::size_t i = 0; i < kFeatureNames.size(); ++i) {
+        if (kFeatureNames[i] == name) {
+            return FeatureSet{1} << i;
+        }
+    }
+    return 0;
+}
+
+namespace {
+// The features that the compiler flags of the file including this header allow. A macro the
+// compiler defines for them expands to 1; one it leaves undefined stays its own name.
+#define TROVELIGHT_TEXT_OF(macro) #macro
+#define TROVELIGHT_IF_BUILT_WITH(name, macro) \
+    | (std::string_view(TROVELIGHT_TEXT_OF(macro)) == "1" ? featureBit(name) : 0)
+constexpr FeatureSet kFeaturesOfThisFile = 0 TROVELIGHT_X86_FEATURES(TROVELIGHT_IF_BUILT_WITH);
+#undef TROVELIGHT_IF_BUILT_WITH
+#undef TROVELIGHT_TEXT_OF
+}  // namespace
+
+// The features of the list that this processor has.
+FeatureSet processorFeatures();
+
+// One copy of the comparison, built for one instruction set.
+struct PassKernel {
+    // How TROVELIGHT_KERNEL and the tests call it: baseline, avx2, avx512.
+    std::string_view name;
+    CandidateSet (*narrow)(CandidateSet candidates, const PassInputs& in);
+    // What its file's compiler flags allow.
+    FeatureSet builtFor;
+};
+
+// Defined by narrowing_baseline.cpp, narrowing_avx2.cpp and narrowing_avx512.cpp.
+extern const PassKernel kBaselinePass;
+#if defined(__x86_64__)
+extern const PassKernel kAvx2Pass;
+extern const PassKernel kAvx512Pass;
+#endif
+
+// Every copy built into the program, the baseline first and the widest last.
+std::span<const PassKernel* const> builtKernels();
+
+// Whether a processor that has the features `processor` runs the copy.
+constexpr bool runsOn(const PassKernel& kernel, FeatureSet processor) {
+    return (kernel.builtFor & ~processor) == 0;
+}
+
+// The copies this processor runs, the baseline first.
+std::vector<const PassKernel*> runnableKernels();
+
+// The copy a pass takes on a processor that has the features `processor`: the one named
+// `requested`, where the processor runs it, else the widest it runs.
+struct KernelChoice {
+    enum class Refusal { None, UnknownName, NotRunnable };
+    const PassKernel* kernel;
+    // Why the requested copy was not taken; None also when none was requested.
+    Refusal refusal;
+};
+KernelChoice chooseKernel(FeatureSet processor, std::string_view requested);
+
+// narrowCandidates with the given copy of the comparison.
+CandidateSet narrowCandidatesWith(const PassKernel& kernel, CandidateSet candidates,
+                                  const Snapshot& current, const Snapshot& previous,
+                                  const PassCriteria& criteria,
+                                  const ProgressReport& progress = {});
 
 }  // namespace trovelight

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include "search/narrowing_by_instruction_set.h"
 
 #include "support/pass_reference.h"
 
@@ -191,9 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Each copy of the comparison that this processor runs, named by its instruction set: the
+// program takes only one of them, the widest, and the others must agree with the definition too.
+class NarrowingByKernel : public ::testing::TestWithParam<const PassKernel*> {
+protected:
+    static CandidateSet narrow(CandidateSet candidates, const Snapshot& current,
+                               const Snapshot& previous, const PassCriteria& criteria) {
+        return narrowCandidatesWith(*GetParam(), std::move(candidates), current, previous,
+                                    criteria);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, NarrowingByKernel, ::testing::ValuesIn(runnableKernels()),
+                         [](const auto& row) { return std::string(row.param->name); });
+
 // Every form of the candidate set, every size, type and comparison, both references, against
 // the definition, on random reads that differ in a few bytes.
-TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
+TEST_P(NarrowingByKernel, AgreesWithTheDefinitionOnRandomReads) {
     std::mt19937 random(7);
     const std::vector<double> enteredValues{
         0, 1, 127, 128, 255, -1, -128, 65535, 2.5, -0.5, 4294967295.0, -2147483648.0, 1e12};
@@ -236,8 +255,8 @@ TEST(Narrowing, AgreesWithTheDefinitionOnRandomReads) {
                                 .compareTo = compareTo,
                                 .enteredValue = enteredValues[random() % enteredValues.size()]};
                             const CandidateSet kept =
-                                narrowCandidates(candidatesInForm(form, candidates, length),
-                                                 current, previous, criteria);
+                                narrow(candidatesInForm(form, candidates, length), current,
+                                       previous, criteria);
                             ASSERT_EQ(kept.positions(),
                                       referencePass(current, previous, candidates, criteria))
                                 << "round " << round << " size " << size << " type " << type
@@ -290,7 +309,7 @@ TEST(Narrowing, AResultTakesTheSmallestForm) {
 // until a bitmap is the smaller form. Changes that start sparse and turn dense, or the other way
 // round, and values that straddle the border of two stretches must come out exactly as one
 // whole pass, whether the pass keeps the changed positions (!=) or the others (=).
-TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
+TEST_P(NarrowingByKernel, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
     constexpr std::int32_t kStretch = 4096 * 64;
     constexpr std::int32_t kLength = 3 * kStretch + 1000;
     struct Layout {
@@ -332,9 +351,9 @@ TEST(Narrowing, AFirstPassKeepsEveryChangeWhereverTheFormChanges) {
                 }
                 const std::int16_t op = keepingChanged ? kNotEqual : kEqual;
                 const CandidateSet kept =
-                    narrowCandidates(CandidateSet::allPositions(kLength),
-                                     Snapshot::fromBytes(after), Snapshot::fromBytes(before),
-                                     PassCriteria{.dataSize = size, .comparisonType = op});
+                    narrow(CandidateSet::allPositions(kLength), Snapshot::fromBytes(after),
+                           Snapshot::fromBytes(before),
+                           PassCriteria{.dataSize = size, .comparisonType = op});
                 EXPECT_EQ(kept.form(),
                           keepingChanged ? layout.keepingChanged : layout.keepingUnchanged);
                 EXPECT_EQ(kept.count(), static_cast<std::int32_t>(expected.size()));
@@ -367,6 +386,90 @@ TEST(Narrowing, TellsHowFarALongPassHasCome) {
     narrowCandidates(CandidateSet::allPositions(100), read, read, PassCriteria{},
                      [&](std::int64_t, std::int64_t) { toldOfSmallPass = true; });
     EXPECT_FALSE(toldOfSmallPass);
+}
+
+// ---- The choice of copy ----
+
+// The choice on processors told as the features they have.
+TEST(KernelChoice, TakesTheWidestCopyTheProcessorRunsOrTheOneAUserNames) {
+    using enum KernelChoice::Refusal;
+    const PassKernel* widest = builtKernels().back();
+    struct Case {
+        const char* name;
+        FeatureSet processor;
+        std::string_view requested;
+        const PassKernel* expected;
+        KernelChoice::Refusal refusal;
+    };
+    std::vector<Case> cases{
+        {"no feature at all", 0, "", &kBaselinePass, None},
+        {"every feature", ~FeatureSet{0}, "", widest, None},
+        {"the baseline named", ~FeatureSet{0}, "baseline", &kBaselinePass, None},
+        {"an unknown name", ~FeatureSet{0}, "avx1024", widest, UnknownName},
+        {"a name of the wrong case", ~FeatureSet{0}, "BASELINE", widest, UnknownName}};
+#if defined(__x86_64__)
+    const FeatureSet avx2 = kAvx2Pass.builtFor;
+    const FeatureSet avx512 = kAvx512Pass.builtFor;
+    cases.insert(
+        cases.end(),
+        {{"what AVX2's copy is built for", avx2, "", &kAvx2Pass, None},
+         {"AVX2 named", ~FeatureSet{0}, "avx2", &kAvx2Pass, None},
+         {"AVX-512 named, but only AVX2 there", avx2, "avx512", &kAvx2Pass, NotRunnable},
+         {"AVX-512 and AVX2 but no BMI2", avx512 & ~featureBit("bmi2"), "", &kBaselinePass, None},
+         {"AVX-512 named, but no POPCNT", avx512 & ~featureBit("popcnt"), "avx512", &kBaselinePass,
+          NotRunnable}});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KernelChoice choice = chooseKernel(c.processor, c.requested);
+        EXPECT_EQ(choice.kernel->name, c.expected->name);
+        EXPECT_EQ(static_cast<int>(choice.refusal), static_cast<int>(c.refusal));
+    }
+}
+
+// The compiler options of each copy built with its own, as CMake gives them to its file.
+std::map<std::string, std::vector<std::string>> kernelOptions() {
+    std::map<std::string, std::vector<std::string>> options;
+    std::istringstream kernels(TROVELIGHT_KERNEL_OPTIONS);
+    for (std::string kernel; std::getline(kernels, kernel, ',');) {
+        const std::size_t equals = kernel.find('=');
+        std::istringstream flags(kernel.substr(equals + 1));
+        std::vector<std::string>& own = options[kernel.substr(0, equals)];
+        for (std::string flag; flags >> flag;) {
+            own.push_back(flag);
+        }
+    }
+    return options;
+}
+
+// A flag -m<name> lets the compiler use the instructions of feature <name> anywhere in that
+// copy: the copy must never be taken on a processor without it, named or not.
+TEST(KernelChoice, NeverTakesACopyOnAProcessorWithoutAFeatureItsFlagsAllow) {
+    const auto options = kernelOptions();
+    EXPECT_EQ(options.size() + 1, builtKernels().size())
+        << "every copy but the baseline is built with options of its own";
+    for (const PassKernel* kernel : builtKernels()) {
+        SCOPED_TRACE(kernel->name);
+        const auto own = options.find(std::string(kernel->name));
+        if (own == options.end()) {
+            EXPECT_EQ(kernel, &kBaselinePass);
+            continue;
+        }
+        for (const std::string& flag : own->second) {
+            if (!flag.starts_with("-m")) {
+                continue;
+            }
+            SCOPED_TRACE(flag);
+            const FeatureSet feature = featureBit(flag.substr(2));
+            ASSERT_NE(feature, 0u) << "a feature that the processor check does not know";
+            const FeatureSet lacking = ~feature;
+            EXPECT_FALSE(runsOn(*kernel, lacking));
+            for (const std::string_view requested : {std::string_view(), kernel->name}) {
+                EXPECT_EQ(chooseKernel(lacking, requested).kernel->builtFor & feature, 0u)
+                    << "requested: " << requested;
+            }
+        }
+    }
 }
 
 }  // namespace
