@@ -114,7 +114,8 @@ constexpr std::int64_t kBeyond = 400;
 
 ExactNumber exactNumber(bool negative, std::string_view digits, std::int64_t exponent) {
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
-    ExactNumber number{negative, std::string(digits.substr(first)), 0};
+    const std::string_view significant = digits.substr(first);
+    ExactNumber number{negative, {significant.begin(), significant.end()}, 0};
     if (number.isZero()) {
         number.negative = false;
         number.exponent =
@@ -123,7 +124,7 @@ ExactNumber exactNumber(bool negative, std::string_view digits, std::int64_t exp
     }
     const std::int64_t magnitude = std::ssize(number.digits) + exponent;
     if (magnitude > kBeyond || magnitude < -kBeyond) {
-        number.digits = "1";
+        number.digits = {'1'};
         exponent = magnitude > 0 ? kBeyond : -kBeyond - 1;
     }
     number.exponent = static_cast<std::int32_t>(exponent);
@@ -169,7 +170,10 @@ std::string plusFive(std::string digits, bool minus) {
         carry = sum < 0 || sum > 9 ? 1 : 0;
         *it = static_cast<char>('0' + (sum + 10) % 10);
     }
-    return carry != 0 ? "1" + digits : digits;
+    if (carry != 0) {
+        digits.insert(digits.begin(), '1');
+    }
+    return digits;
 }
 
 }  // namespace
@@ -276,13 +280,14 @@ RoundingInterval roundingInterval(const ExactNumber& n) {
     const std::int64_t places = std::max(0, -n.exponent);
     const std::int64_t halfExponent = -places - 1;
     if (n.isZero()) {
-        return {{true, "5", static_cast<std::int32_t>(halfExponent)},
-                {false, "5", static_cast<std::int32_t>(halfExponent)},
+        return {{true, {'5'}, static_cast<std::int32_t>(halfExponent)},
+                {false, {'5'}, static_cast<std::int32_t>(halfExponent)},
                 false,
                 false};
     }
     const std::string scaled =
-        n.digits + std::string(static_cast<std::size_t>(n.exponent - halfExponent), '0');
+        std::string(n.digits.begin(), n.digits.end()) +
+        std::string(static_cast<std::size_t>(n.exponent - halfExponent), '0');
     const ExactNumber away = exactNumber(n.negative, plusFive(scaled, false), halfExponent);
     const ExactNumber toward = exactNumber(n.negative, plusFive(scaled, true), halfExponent);
     // Halves round away from zero: the end nearer zero is kept.
@@ -293,7 +298,8 @@ RoundingInterval roundingInterval(const ExactNumber& n) {
 template <typename Floating>
 std::pair<Floating, Floating> enclosingValues(const ExactNumber& n) {
     constexpr Floating kInfinity = std::numeric_limits<Floating>::infinity();
-    const std::string text = (n.isZero() ? "0" : n.digits) + 'e' + std::to_string(n.exponent);
+    const std::string digits = n.isZero() ? "0" : std::string(n.digits.begin(), n.digits.end());
+    const std::string text = digits + 'e' + std::to_string(n.exponent);
     Floating nearest = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), nearest);
     if (error == std::errc::result_out_of_range) {

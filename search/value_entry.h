@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace trovelight {
 
@@ -38,8 +39,9 @@ double enteredValue(std::string_view text);
 // decimal places a number was typed with, and a floating-point value is compared at those.
 struct ExactNumber {
     bool negative = false;  // never set for zero
-    // Decimal digits, most significant first, without leading zeros; none for zero.
-    std::string digits;
+    // Decimal digits ('0' to '9'), most significant first, without leading zeros; none for
+    // zero. (A vector: GCC 12 warns wrongly of strings in tables of designated initializers.)
+    std::vector<char> digits;
     // The power of ten of the last digit: "1.50" is 150 x 10^-2, "1.25e3" 125 x 10^1.
     std::int32_t exponent = 0;
 

@@ -129,8 +129,9 @@ struct MeaningCase {
 };
 
 TEST(ValueOfKind, FloatingPointTakesWholeDecimalNumbersWholeNumbersTakeEveryText) {
-    const auto exact = [](bool negative, std::string digits, std::int32_t exponent) {
-        return std::optional<ExactNumber>(ExactNumber{negative, std::move(digits), exponent});
+    const auto exact = [](bool negative, std::string_view digits, std::int32_t exponent) {
+        return std::optional<ExactNumber>(
+            ExactNumber{negative, {digits.begin(), digits.end()}, exponent});
     };
     const std::string zeros(500, '0');
     const std::vector<MeaningCase> cases{
