@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__AVX2__) || defined(__AVX512BW__)
@@ -193,6 +194,18 @@ inline std::uint64_t topBits(ByteVector bytes) {
 #endif
 }
 
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    std::uint64_t mask = 0;
+    for (int part = 0; part < kWordBits; part += kVectorBytes) {
+        ByteVector loaded;
+        std::memcpy(&loaded, bytes + part, sizeof loaded);
+        mask |= topBits(std::bit_cast<ByteVector>((loaded & bits) == value)) << part;
+    }
+    return mask;
+}
+
 // The lanes of type T that start at `bytes`, each read in the given byte order.
 template <typename T, bool BigEndian>
 inline Vector<T> lanesAt(const std::uint8_t* bytes) {
@@ -206,17 +219,12 @@ inline Vector<T> lanesAt(const std::uint8_t* bytes) {
         }
         (std::make_index_sequence<kVectorBytes>());
     }
+#if defined(__x86_64__)
+    // Held in a register: a compare would otherwise load it again for each bound it tests,
+    // and most of these loads cross a cache line.
+    asm("" : "+v"(loaded));
+#endif
     return std::bit_cast<Vector<T>>(loaded);
-}
-
-// The bytes of a vector that stand at byte k of a lane of `Lane` bytes.
-template <int Lane>
-inline ByteVector laneBytes(int k) {
-    ByteVector bytes{};
-    for (int i = k; i < kVectorBytes; i += Lane) {
-        bytes[i] = 0xFF;
-    }
-    return bytes;
 }
 
 // Bit i tells whether the value of type T that starts at byte i of `now`, with the one at byte
@@ -234,7 +242,10 @@ inline std::uint64_t laneMask(const std::uint8_t* now, const std::uint8_t* befor
         for (int k = 0; k < kLane; ++k) {
             const auto answers = test(lanesAt<T, BigEndian>(now + part + k),
                                       lanesAt<T, BigEndian>(before + part + k));
-            passed |= std::bit_cast<ByteVector>(answers) & laneBytes<kLane>(k);
+            // Byte k of each lane: a masked move of one constant where the compare gave a mask.
+            using Answer = std::remove_cvref_t<decltype(answers[0])>;
+            passed |= std::bit_cast<ByteVector>(
+                answers & static_cast<Answer>(std::uint64_t{0xFF} << (8 * k)));
         }
         bits |= topBits(passed) << part;
     }

@@ -273,6 +273,12 @@ struct LaneMasks {
 
 // A rule on floating-point values (float or double) or on whole values in lanes: `Test` gives
 // each lane's answer from the values now and before, as vectors or one at a time.
+//
+// Between two reads of a savegame most values stay as they were, and an unchanged value passes
+// or fails as every other ordinary one does (the test of any unchanged value other than an
+// infinity or a NaN): where comparing value by value costs much (kSkipsUnchanged), a block whose
+// bytes are all unchanged and hold no infinity or NaN takes that answer whole, and only the
+// other blocks are compared value by value.
 template <typename Value, bool BigEndian, typename Test>
 struct LaneRule {
     using Masks = LaneMasks;
@@ -281,12 +287,21 @@ struct LaneRule {
     Test test;
     // The answer is turned: the values outside are kept.
     bool outside = false;
+    bool keepsUnchanged = static_cast<bool>(test(Test::ordinary(), Test::ordinary()));
 
     bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
         return static_cast<bool>(test(test.template valueAt<BigEndian>(now),
                                       test.template valueAt<BigEndian>(before))) != outside;
     }
     Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
+        if constexpr (Test::kSkipsUnchanged) {
+            constexpr int kLast = sizeof(Value) - 1;
+            const bool unchanged = (byteMask<ByteTest::Equal>(now, before) &
+                                    byteMask<ByteTest::Equal>(now + kLast, before + kLast)) == kAll;
+            if (unchanged && Test::template noneSpecial<BigEndian>(now)) {
+                return {keepsUnchanged ? kAll : 0};
+            }
+        }
         return {
             laneMask<Value, BigEndian>(now, before, [&](const auto& current, const auto& previous) {
                 return test(test.template placed<BigEndian>(current),
@@ -309,12 +324,27 @@ struct FloatingValues {
     static const Values& placed(const Values& values) {
         return values;
     }
+    static Floating ordinary() { return 1; }
+    // Whether no value that starts in the block is an infinity or a NaN: none has every bit of
+    // its exponent set, which its top byte and the one after it hold.
+    template <bool BigEndian>
+    static bool noneSpecial(const std::uint8_t* bytes) {
+        constexpr int kWidth = sizeof(Floating);
+        constexpr std::uint8_t kSecondBits = kWidth == 4 ? 0x80 : 0xF0;
+        const std::uint8_t* top = bytes + (BigEndian ? 0 : kWidth - 1);
+        const std::uint8_t* second = bytes + (BigEndian ? 1 : kWidth - 2);
+        return (bitsEqualMask(top, 0x7F, 0x7F) & bitsEqualMask(second, kSecondBits, kSecondBits)) ==
+               0;
+    }
 };
 
 // A floating-point value compared with the one at the same position of the previous read.
 template <typename Floating, Comparison Op>
 struct FloatingPrevious : FloatingValues<Floating> {
     static constexpr bool kUsesPrevious = true;
+    // Blocks of floats compare in fewer instructions than the check would take, where random
+    // bytes hold an infinity or a NaN in one block of eight.
+    static constexpr bool kSkipsUnchanged = sizeof(Floating) == 8;
     template <typename Values>
     auto operator()(const Values& now, const Values& before) const {
         return compare<Op>(now, before);
@@ -326,6 +356,7 @@ struct FloatingPrevious : FloatingValues<Floating> {
 template <typename Floating, Bounds Kind>
 struct FloatingInside : FloatingValues<Floating> {
     static constexpr bool kUsesPrevious = false;
+    static constexpr bool kSkipsUnchanged = false;
     Floating lowest;
     Floating highest;
 
@@ -348,6 +379,7 @@ using Change = ChangeBy::Direction;
 template <typename Floating, Change Direction>
 struct FloatingChange : FloatingValues<Floating> {
     static constexpr bool kUsesPrevious = true;
+    static constexpr bool kSkipsUnchanged = true;
     Floating lowest;
     Floating highest;
 
@@ -376,11 +408,17 @@ template <int Width, Change Direction>
 struct WholeChange {
     using Pattern = Lane<Width>;
     static constexpr bool kUsesPrevious = true;
+    static constexpr bool kSkipsUnchanged = true;
     static constexpr int kUnusedBits = 8 * (static_cast<int>(sizeof(Pattern)) - Width);
     // The top bit of the lane, when signed; the amount at the top of the lane.
     Pattern flip;
     Pattern amount;
 
+    static Pattern ordinary() { return 0; }
+    template <bool BigEndian>
+    static bool noneSpecial(const std::uint8_t*) {
+        return true;
+    }
     template <bool BigEndian>
     Pattern valueAt(const std::uint8_t* bytes) const {
         return static_cast<Pattern>(
