@@ -96,9 +96,8 @@ void firstPassOfKind(benchmark::State& state, const PassKernel* kernel) {
                                 .byteOrder = static_cast<std::int16_t>(state.range(2)),
                                 .exactValue = valueOfKind("77", numberKind).value()};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            narrowCandidatesWith(*kernel, CandidateSet::allPositions(kReadLength), r.after, r.before,
-                                 criteria));
+        benchmark::DoNotOptimize(narrowCandidatesWith(
+            *kernel, CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
 }
@@ -113,9 +112,8 @@ void firstPassByChange(benchmark::State& state, const PassKernel* kernel) {
         .numberKind = numberKind,
         .changeBy = ChangeBy{ChangeBy::Direction::Either, changeAmount("50", numberKind).value()}};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            narrowCandidatesWith(*kernel, CandidateSet::allPositions(kReadLength), r.after, r.before,
-                                 criteria));
+        benchmark::DoNotOptimize(narrowCandidatesWith(
+            *kernel, CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
 }
