@@ -85,6 +85,39 @@ void firstPass(benchmark::State& state, const PassKernel* kernel) {
     state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
 }
 
+// Arguments: data size, number kind, byte order, comparison type, compare-to.
+void firstPassOfKind(benchmark::State& state, const PassKernel* kernel) {
+    const Reads& r = reads();
+    const auto numberKind = static_cast<std::int16_t>(state.range(1));
+    const PassCriteria criteria{.dataSize = static_cast<std::int16_t>(state.range(0)),
+                                .comparisonType = static_cast<std::int16_t>(state.range(3)),
+                                .compareTo = static_cast<std::int16_t>(state.range(4)),
+                                .numberKind = numberKind,
+                                .byteOrder = static_cast<std::int16_t>(state.range(2)),
+                                .exactValue = valueOfKind("77", numberKind).value()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(narrowCandidatesWith(
+            *kernel, CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
+}
+
+// A first pass that keeps the values changed by 50 either way. Arguments: data size, number
+// kind.
+void firstPassByChange(benchmark::State& state, const PassKernel* kernel) {
+    const Reads& r = reads();
+    const auto numberKind = static_cast<std::int16_t>(state.range(1));
+    const PassCriteria criteria{
+        .dataSize = static_cast<std::int16_t>(state.range(0)),
+        .numberKind = numberKind,
+        .changeBy = ChangeBy{ChangeBy::Direction::Either, changeAmount("50", numberKind).value()}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(narrowCandidatesWith(
+            *kernel, CandidateSet::allPositions(kReadLength), r.after, r.before, criteria));
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kReadLength});
+}
+
 // A later pass over one candidate in every `range(0)` positions.
 void laterPass(benchmark::State& state, const PassKernel* kernel) {
     const Reads& r = reads();
@@ -141,6 +174,36 @@ void registerBenchmarks() {
                            {DataType::kUnsigned, DataType::kSigned},
                            {ComparisonType::kEqual, ComparisonType::kNotEqual},
                            {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly()
+            ->Unit(benchmark::kMillisecond);
+        // Eight-byte whole numbers, floats, doubles and big-endian values of two and four bytes.
+        benchmark::RegisterBenchmark(("first pass/" + name).c_str(), firstPassOfKind, kernel)
+            ->ArgNames({"size", "float", "big", "op", "entered"})
+            ->ArgsProduct({{DataSize::kEightBytes},
+                           {NumberKind::kWholeNumber},
+                           {ByteOrder::kLittleEndian},
+                           {ComparisonType::kEqual, ComparisonType::kNotEqual},
+                           {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
+            ->ArgsProduct({{DataSize::kFourBytes, DataSize::kEightBytes},
+                           {NumberKind::kFloatingPoint},
+                           {ByteOrder::kLittleEndian},
+                           {ComparisonType::kEqual, ComparisonType::kNotEqual},
+                           {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
+            ->ArgsProduct({{DataSize::kTwoBytes, DataSize::kFourBytes},
+                           {NumberKind::kWholeNumber},
+                           {ByteOrder::kBigEndian},
+                           {ComparisonType::kEqual, ComparisonType::kNotEqual},
+                           {CompareTo::kPreviousValue, CompareTo::kEnteredValue}})
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("first pass changed by 50/" + name).c_str(),
+                                     firstPassByChange, kernel)
+            ->ArgNames({"size", "float"})
+            ->Args({DataSize::kOneByte, NumberKind::kWholeNumber})
+            ->Args({DataSize::kFourBytes, NumberKind::kWholeNumber})
+            ->Args({DataSize::kEightBytes, NumberKind::kFloatingPoint})
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly()
             ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@ add_library(trovelight_gui STATIC
   mainwindow/main_window.cpp
   mainwindow/main_window.h
   mainwindow/main_window_layout.cpp
+  mainwindow/main_window_list_menu.cpp
   mainwindow/main_window_options.h
   mainwindow/main_window_search.cpp
   mainwindow/main_window_search_display.h

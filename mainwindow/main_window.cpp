@@ -2,42 +2,15 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "mainwindow/main_window.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/qt_key_press.h"
 #include "search/value_entry.h"
 
 namespace trovelight {
-namespace {
-
-// The character a key delivers to the value box, as Windows delivers it, or none for a key that
-// delivers no character there: keys without text, Tab (the focus moves), Delete (it edits in
-// place) and Enter (the default button takes it).
-std::optional<char16_t> typedCharacter(const QKeyEvent& event) {
-    switch (event.key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return std::nullopt;
-        default:
-            break;
-    }
-    // Control with a letter arrives as a control character: copy as 3, paste as 22.
-    if (event.modifiers().testFlag(Qt::ControlModifier) && event.key() >= Qt::Key_A &&
-        event.key() <= Qt::Key_Z) {
-        return static_cast<char16_t>(event.key() - Qt::Key_A + 1);
-    }
-    const QString text = event.text();
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    return text.at(0).unicode();
-}
-
-}  // namespace
 
 MainWindow::MainWindow(SearchSession& session, modRegistry& settings, const ScreenMetrics& screen,
                        UiServices& ui, QWidget* parent)
@@ -48,6 +21,7 @@ MainWindow::MainWindow(SearchSession& session, modRegistry& settings, const Scre
       m_screen(screen),
       m_ui(ui) {
     buildLayout();
+    buildListMenu();
     connectHandlers();
 }
 
@@ -64,6 +38,7 @@ void MainWindow::connectHandlers() {
     connect(cmdSearch, &QToolButton::clicked, this, &MainWindow::cmdSearch_Click);
     connect(cmdReset, &QToolButton::clicked, this, &MainWindow::cmdReset_Click);
     txtValue->installEventFilter(this);
+    lstAddress->installEventFilter(this);
     lstAddress->viewport()->installEventFilter(this);
 }
 
@@ -85,18 +60,14 @@ void MainWindow::selectStoredOptions() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtValue && event->type() == QEvent::KeyPress) {
-        const auto typed = typedCharacter(*static_cast<QKeyEvent*>(event));
-        if (!typed) {
-            return false;
-        }
-        char16_t key = *typed;
-        txtValue_KeyPress(key);
-        if (key == *typed) {
-            return false;
-        }
-        if (key != 0) {
-            txtValue->insert(QString(QChar(key)));
-        }
+        return filterKeyPress(*txtValue, *static_cast<QKeyEvent*>(event),
+                              [this](char16_t& key) { txtValue_KeyPress(key); });
+    }
+    // The box would take Ctrl+Z as its own undo, which its key filter then drops: the key
+    // undoes the search there as anywhere else in the window.
+    if (watched == txtValue && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->keyCombination() == kUndoKey) {
+        event->ignore();
         return true;
     }
     if (watched == txtValue && event->type() == QEvent::FocusOut) {
@@ -106,6 +77,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             txtValue_LostFocus();
         }
         return false;
+    }
+    if (watched == lstAddress && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu ||
+            key->keyCombination() == QKeyCombination(Qt::SHIFT, Qt::Key_F10)) {
+            openListMenuOnCurrentRow();
+            return true;
+        }
+    }
+    if (watched == lstAddress->viewport() && event->type() == QEvent::ContextMenu) {
+        openListMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
     if (watched == lstAddress->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -172,15 +155,16 @@ void MainWindow::enableSearchControls() {
     }
 }
 
-// Size and signedness stay as chosen until the search starts afresh.
-void MainWindow::lockSizeAndType() {
+// Size and signedness stay as chosen until the search starts afresh, or until Undo takes back
+// the pass that locked them.
+void MainWindow::lockSizeAndType(bool locked) {
     const std::int16_t otherType =
         m_state.dataType == DataType::kUnsigned ? DataType::kSigned : DataType::kUnsigned;
     for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
         const OptionButtonDesign& option = kOptionButtons.at(i);
         if ((option.field == &SearchState::dataSize && option.code != m_state.dataSize) ||
             (option.field == &SearchState::dataType && option.code == otherType)) {
-            optionButtons.at(i)->setEnabled(false);
+            optionButtons.at(i)->setEnabled(!locked);
         }
     }
 }

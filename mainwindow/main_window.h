@@ -5,11 +5,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -70,6 +72,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Undo Last Search, wherever the focus is in the window.
+    static constexpr QKeyCombination kUndoKey{Qt::CTRL, Qt::Key_Z};
+
     // What a command changes on screen before its read can fail, to be put back when it does.
     struct ScreenBefore {
         struct Panel {
@@ -119,7 +124,8 @@ private:
     // are enabled.
     std::vector<QWidget*> searchControls() const;
     void enableSearchControls();
-    void lockSizeAndType();
+    // Locked, the other sizes and the other signedness cannot be chosen; unlocked, all can.
+    void lockSizeAndType(bool locked);
     ScreenBefore screenNow() const;
     void restoreScreen(const ScreenBefore& before);
 
@@ -132,7 +138,24 @@ private:
     bool confirm(std::string_view text, MessageIcon icon);
     void showPanel(int panel, std::string_view text);
     void showRows(const std::vector<ResultRow>& rows);
-    std::vector<ResultRow> rowsShown() const;
+    // The rows of the list, taken out of it, and put back as they were.
+    using TakenRows = std::vector<std::unique_ptr<QTreeWidgetItem>>;
+    TakenRows takeRows();
+    void putRowsBack(TakenRows rows);
+
+    // The result list's menu (main_window_list_menu.cpp).
+    void buildListMenu();
+    // Opens the menu at a point of the screen, each entry greyed when it has nothing to act on.
+    void openListMenu(const QPoint& where);
+    // From the keyboard, the menu opens on the current row.
+    void openListMenuOnCurrentRow();
+    std::vector<const QTreeWidgetItem*> selectedRows() const;
+    // The row that Change Value and Show Bytes Around act on: the current one, when selected.
+    const QTreeWidgetItem* menuRow() const;
+    void copyRows(bool wholeRows);
+    void mnuChangeValue_Click();
+    void mnuBytesAround_Click();
+    void mnuUndo_Click();
 
     class SearchDisplay;
 
@@ -157,6 +180,12 @@ private:
     QToolButton* cmdSearch = nullptr;
     QToolButton* cmdReset = nullptr;
     StatusPanels* StatusBar = nullptr;
+    QMenu* mnuList = nullptr;
+    QAction* mnuCopyAddress = nullptr;
+    QAction* mnuCopyRow = nullptr;
+    QAction* mnuChangeValue = nullptr;
+    QAction* mnuBytesAround = nullptr;
+    QAction* mnuUndo = nullptr;
 
     // Whether the window has been kept on the screen with the frame the desktop gave it.
     bool m_keptOnScreenFramed = false;

@@ -94,6 +94,8 @@ void MainWindow::buildLayout() {
     lstAddress->setRootIsDecorated(false);
     lstAddress->setUniformRowHeights(true);
     lstAddress->setAllColumnsShowFocus(true);
+    // Several rows can be selected for the menu's Copy.
+    lstAddress->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     // Each frame's buttons are made right after it, as designed.
     const auto placeOptionButtons = [this](OptionFrame frame, QGroupBox* parent) {

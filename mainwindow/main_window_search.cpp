@@ -70,24 +70,39 @@ void MainWindow::showPanel(int panel, std::string_view text) {
 
 void MainWindow::showRows(const std::vector<ResultRow>& rows) {
     lstAddress->clear();
+    // A step shows one row per candidate, in candidate order; each row keeps its position for
+    // the list's menu, since its address text may be in a form the options no longer choose.
+    const std::vector<std::int32_t> positions = m_state.candidateOffsets.positions();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const ResultRow& row : rows) {
-        items.append(new QTreeWidgetItem(QStringList{QString::fromStdString(row.address),
-                                                     QString::fromStdString(row.currentValue),
-                                                     QString::fromStdString(row.previousValue)}));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(QStringList{
+            QString::fromStdString(rows[i].address), QString::fromStdString(rows[i].currentValue),
+            QString::fromStdString(rows[i].previousValue)});
+        if (i < positions.size()) {
+            item->setData(0, Qt::UserRole, positions[i]);
+        }
+        items.append(item);
     }
     lstAddress->addTopLevelItems(items);
 }
 
-std::vector<ResultRow> MainWindow::rowsShown() const {
-    std::vector<ResultRow> rows;
-    for (int i = 0; i < lstAddress->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = lstAddress->topLevelItem(i);
-        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(),
-                        item->text(2).toStdString()});
+MainWindow::TakenRows MainWindow::takeRows() {
+    TakenRows rows;
+    for (QTreeWidgetItem* item : lstAddress->invisibleRootItem()->takeChildren()) {
+        rows.emplace_back(item);
     }
     return rows;
+}
+
+void MainWindow::putRowsBack(TakenRows rows) {
+    lstAddress->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (std::unique_ptr<QTreeWidgetItem>& row : rows) {
+        items.append(row.release());
+    }
+    lstAddress->addTopLevelItems(items);
 }
 
 }  // namespace trovelight

@@ -52,17 +52,17 @@ public:
     }
     void sizeAndTypeLocked() override {
         captureScreen();
-        m_window.lockSizeAndType();
+        m_window.lockSizeAndType(true);
         m_busy.emplace(m_window.m_ui);
     }
     void startingAfresh() override {
         m_busy.emplace(m_window.m_ui);
         captureScreen();
-        m_rowsBefore = m_window.rowsShown();
-        m_window.lstAddress->clear();
+        m_rowsBefore = m_window.takeRows();
         m_window.enableSearchControls();
         m_window.repaint();
     }
+    void sizeAndTypeLockRestored(bool locked) override { m_window.lockSizeAndType(locked); }
     void workDone() override { m_busy.reset(); }
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
         LongWorkFeedback feedback(*m_window.StatusBar);
@@ -73,7 +73,7 @@ public:
     // the normal pointer, the message.
     void fail(const SavegameFailure& failure) {
         if (m_rowsBefore) {
-            m_window.showRows(*m_rowsBefore);
+            m_window.putRowsBack(std::move(*m_rowsBefore));
         }
         handleHeldBackEvents();
         m_window.failCommand(failure, *m_before, m_busy);
@@ -91,7 +91,7 @@ private:
     MainWindow& m_window;
     std::optional<ScreenBefore> m_commandBefore;
     std::optional<ScreenBefore> m_before;
-    std::optional<std::vector<ResultRow>> m_rowsBefore;
+    std::optional<TakenRows> m_rowsBefore;
     std::optional<BusyPointer> m_busy;
 };
 

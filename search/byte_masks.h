@@ -3,11 +3,16 @@
 //
 // Which bytes of a block of 64 pass a test against the bytes of another block, or against one
 // byte value: one bit per byte, from the widest vector compares the including file is built
-// for. Everything here has internal linkage, so that each copy of the pass (narrowing_kernel.h)
-// gets the masks of its own instruction set.
+// for. And which values of a block pass a test on whole values, loaded as the lanes of vectors
+// of that width. Everything here has internal linkage, so that each copy of the pass
+// (narrowing_kernel.h) gets the masks of its own instruction set.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #if defined(__AVX2__) || defined(__AVX512BW__)
 #include <immintrin.h>
@@ -155,6 +160,97 @@ inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
     return bits;
 }
 #endif
+
+// ---- Values as lanes of vectors ----
+
+// The width of the vectors the including file is built for; the compiler's vector extensions
+// turn operations on them into that instruction set's.
+#if defined(__AVX512BW__)
+constexpr int kVectorBytes = 64;
+#elif defined(__AVX2__)
+constexpr int kVectorBytes = 32;
+#else
+constexpr int kVectorBytes = 16;
+#endif
+
+template <typename T>
+using Vector [[gnu::vector_size(kVectorBytes)]] = T;
+using ByteVector = Vector<std::uint8_t>;
+
+// Bit i tells whether byte i of the vector has its top bit set.
+inline std::uint64_t topBits(ByteVector bytes) {
+#if defined(__AVX512BW__)
+    return _mm512_movepi8_mask(std::bit_cast<__m512i>(bytes));
+#elif defined(__AVX2__)
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(std::bit_cast<__m256i>(bytes)));
+#elif defined(__SSE2__)
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(bytes)));
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kVectorBytes; ++i) {
+        bits |= static_cast<std::uint64_t>(bytes[i] >> 7) << i;
+    }
+    return bits;
+#endif
+}
+
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    std::uint64_t mask = 0;
+    for (int part = 0; part < kWordBits; part += kVectorBytes) {
+        ByteVector loaded;
+        std::memcpy(&loaded, bytes + part, sizeof loaded);
+        mask |= topBits(std::bit_cast<ByteVector>((loaded & bits) == value)) << part;
+    }
+    return mask;
+}
+
+// The lanes of type T that start at `bytes`, each read in the given byte order.
+template <typename T, bool BigEndian>
+inline Vector<T> lanesAt(const std::uint8_t* bytes) {
+    ByteVector loaded;
+    std::memcpy(&loaded, bytes, sizeof loaded);
+    if constexpr (BigEndian && sizeof(T) > 1) {
+        loaded = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            constexpr std::size_t kLane = sizeof(T);
+            return __builtin_shufflevector(loaded, loaded,
+                                           (I / kLane * kLane + kLane - 1 - I % kLane)...);
+        }
+        (std::make_index_sequence<kVectorBytes>());
+    }
+#if defined(__x86_64__)
+    // Held in a register: a compare would otherwise load it again for each bound it tests,
+    // and most of these loads cross a cache line.
+    asm("" : "+v"(loaded));
+#endif
+    return std::bit_cast<Vector<T>>(loaded);
+}
+
+// Bit i tells whether the value of type T that starts at byte i of `now`, with the one at byte
+// i of `before`, passes `test`, which takes two vectors of values and gives each lane all ones
+// or all zeros. The values are loaded once for each byte a lane can start at, and byte k of
+// each lane holds the answer for the value loaded from byte k. Reads up to sizeof(T) - 1 bytes
+// past the block.
+template <typename T, bool BigEndian, typename Test>
+inline std::uint64_t laneMask(const std::uint8_t* now, const std::uint8_t* before,
+                              const Test& test) {
+    constexpr int kLane = sizeof(T);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < kWordBits; part += kVectorBytes) {
+        ByteVector passed{};
+        for (int k = 0; k < kLane; ++k) {
+            const auto answers = test(lanesAt<T, BigEndian>(now + part + k),
+                                      lanesAt<T, BigEndian>(before + part + k));
+            // Byte k of each lane: a masked move of one constant where the compare gave a mask.
+            using Answer = std::remove_cvref_t<decltype(answers[0])>;
+            passed |= std::bit_cast<ByteVector>(
+                answers & static_cast<Answer>(std::uint64_t{0xFF} << (8 * k)));
+        }
+        bits |= topBits(passed) << part;
+    }
+    return bits;
+}
 
 }  // namespace
 }  // namespace trovelight

@@ -11,6 +11,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "search/bit_positions.h"
 #include "search/narrowing.h"
@@ -38,12 +40,16 @@ constexpr std::size_t kReportEvery = 16 * kStretchWords;
 // bytes): fetching 4 KiB ahead brings every width to the speed of one-byte values.
 constexpr std::size_t kFetchAhead = 4096;
 
-// Reads 64 bytes from `at`, or copies what the buffer still holds into `spare` when the block
-// runs past its end.
+// A rule reads a block and the start of the next one: values that begin in the block end in
+// the next.
+constexpr std::size_t kBlockReach = 2 * kWordBits;
+
+// Reads kBlockReach bytes from `at`, or copies what the buffer still holds into `spare` when
+// they run past its end.
 inline const std::uint8_t* blockAt(const Snapshot& snapshot, std::size_t offset,
-                                   std::uint8_t (&spare)[kWordBits]) {
+                                   std::uint8_t (&spare)[kBlockReach]) {
     const std::size_t readable = static_cast<std::size_t>(snapshot.length()) + Snapshot::kPadding;
-    if (offset + kWordBits <= readable) {
+    if (offset + kBlockReach <= readable) {
         return snapshot.data() + offset;
     }
     std::memset(spare, 0, sizeof spare);
@@ -70,17 +76,18 @@ public:
         const std::size_t readable =
             static_cast<std::size_t>(std::min(in.current.length(), in.previous.length())) +
             Snapshot::kPadding;
-        // A block is read directly when the block after it lies whole inside both buffers; the
-        // last block always takes the careful way, for its mask of positions past the limit.
-        m_directBlocks = std::max(std::min(readable / kWordBits, m_blocks), std::size_t{1}) - 1;
+        // A block is read directly when the two blocks after it lie whole inside both buffers
+        // (the loop reads ahead the masks of the next one); the last block always takes the
+        // careful way, for its mask of positions past the limit.
+        m_directBlocks = std::max(std::min(readable / kWordBits, m_blocks + 1), std::size_t{2}) - 2;
     }
 
     std::size_t blocks() const { return m_blocks; }
     const Rule& rule() const { return m_rule; }
 
     Masks masksOf(std::size_t block) const {
-        std::uint8_t spareNow[kWordBits];
-        std::uint8_t spareBefore[kWordBits];
+        std::uint8_t spareNow[kBlockReach];
+        std::uint8_t spareBefore[kBlockReach];
         const std::size_t offset = block * kWordBits;
         return m_rule.masks(blockAt(m_current, offset, spareNow),
                             blockAt(m_previous, offset, spareBefore));
@@ -318,57 +325,69 @@ CandidateSet narrowWith(CandidateSet candidates, const PassInputs& in, const Rul
 
 // ---- The choice of rule ----
 
-// Every whole value of 1 to 4 bytes lies well inside +-2^40: an entered number clamped to that
-// range, then rewritten on whole numbers, keeps every outcome of the comparison.
-constexpr double kClamp = 0x1p40;
-
 // The values that pass a comparison with the entered number: lowest .. highest, or outside.
 struct KeptValues {
-    std::int64_t lowest = 1;
-    std::int64_t highest = 0;  // empty
+    Int128 lowest = 1;
+    Int128 highest = 0;  // empty
     bool outside = false;
 };
 
-KeptValues keptValues(std::int16_t comparisonType, double entered) {
-    constexpr std::int64_t kBelowAll = -(std::int64_t{1} << 41);
-    constexpr std::int64_t kAboveAll = std::int64_t{1} << 41;
-    if (std::isnan(entered)) {
-        return {1, 0, comparisonType == ComparisonType::kNotEqual};
-    }
-    const double r = std::clamp(entered, -kClamp, kClamp);
-    const auto floorR = static_cast<std::int64_t>(std::floor(r));
-    const auto ceilR = static_cast<std::int64_t>(std::ceil(r));
-    const bool whole = floorR == ceilR;
+// From the whole numbers at or below and at or above the entered number, which are the same
+// when it is whole.
+KeptValues keptValues(std::int16_t comparisonType, Int128 floor, Int128 ceiling) {
+    // Beyond every eight-byte value, and beyond floorAndCeiling's +-2^70.
+    constexpr Int128 kBelowAll = -(Int128{1} << 72);
+    constexpr Int128 kAboveAll = Int128{1} << 72;
+    const bool whole = floor == ceiling;
     switch (comparisonType) {
         case ComparisonType::kLessThan:
-            return {kBelowAll, ceilR - 1, false};
+            return {kBelowAll, ceiling - 1, false};
         case ComparisonType::kGreaterThan:
-            return {floorR + 1, kAboveAll, false};
+            return {floor + 1, kAboveAll, false};
         case ComparisonType::kLessOrEqual:
-            return {kBelowAll, floorR, false};
+            return {kBelowAll, floor, false};
         case ComparisonType::kGreaterOrEqual:
-            return {ceilR, kAboveAll, false};
+            return {ceiling, kAboveAll, false};
         case ComparisonType::kEqual:
-            return whole ? KeptValues{floorR, floorR, false} : KeptValues{};
+            return whole ? KeptValues{floor, floor, false} : KeptValues{};
         case ComparisonType::kNotEqual:
-            return whole ? KeptValues{floorR, floorR, true} : KeptValues{1, 0, true};
+            return whole ? KeptValues{floor, floor, true} : KeptValues{1, 0, true};
         default:
             return {};
     }
 }
 
-template <int Width, bool Signed>
-CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
+// Every whole value of 1 to 4 bytes lies well inside +-2^40: the entered double clamped to
+// that range, then rewritten on whole numbers, keeps every outcome of the comparison. An
+// eight-byte value is compared with the number as typed, which a double may not hold.
+constexpr double kClamp = 0x1p40;
+
+KeptValues keptWholeValues(const PassCriteria& criteria) {
+    if (criteria.dataSize == DataSize::kEightBytes) {
+        const auto [floor, ceiling] = floorAndCeiling(criteria.exactValue);
+        return keptValues(criteria.comparisonType, floor, ceiling);
+    }
+    const double entered = criteria.enteredValue;
+    if (std::isnan(entered)) {
+        return {1, 0, criteria.comparisonType == ComparisonType::kNotEqual};
+    }
+    const double r = std::clamp(entered, -kClamp, kClamp);
+    return keptValues(criteria.comparisonType, static_cast<Int128>(std::floor(r)),
+                      static_cast<Int128>(std::ceil(r)));
+}
+
+template <int Width, bool Signed, bool BigEndian>
+CandidateSet narrowWhole(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
     auto narrow = [&](const PassRule auto& rule) {
         return narrowWith(std::move(candidates), in, rule);
     };
     if (criteria.compareTo == CompareTo::kEnteredValue) {
-        const std::int64_t lowestValue = Signed ? -(std::int64_t{1} << (8 * Width - 1)) : 0;
-        const std::int64_t highestValue = lowestValue + (std::int64_t{1} << (8 * Width)) - 1;
-        const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
-        const std::int64_t lowest = std::max(values.lowest, lowestValue);
-        const std::int64_t highest = std::min(values.highest, highestValue);
+        const Int128 lowestValue = Signed ? -(Int128{1} << (8 * Width - 1)) : 0;
+        const Int128 highestValue = lowestValue + (Int128{1} << (8 * Width)) - 1;
+        const KeptValues values = keptWholeValues(criteria);
+        const Int128 lowest = std::max(values.lowest, lowestValue);
+        const Int128 highest = std::min(values.highest, highestValue);
         const bool lower = lowest > lowestValue;
         const bool upper = highest < highestValue;
         if (lowest > highest || (!lower && !upper)) {
@@ -376,52 +395,231 @@ CandidateSet narrowBySize(CandidateSet candidates, const PassInputs& in) {
             const bool keepsAll = (lowest > highest) == values.outside;
             return keepsAll ? narrow(KeepEverything{}) : CandidateSet();
         }
+        // The rules compare patterns: the values counted up from the lowest.
+        const auto low = static_cast<Lane<Width>>(lowest - lowestValue);
+        const auto high = static_cast<Lane<Width>>(highest - lowestValue);
         if (lowest == highest) {
             return narrow(
-                EnteredRule<Width, Signed, Bounds::Single>{lowest, highest, values.outside});
+                EnteredRule<Width, Signed, BigEndian, Bounds::Single>{low, high, values.outside});
         }
         // Every comparison but = and != leaves one side open.
-        return lower ? narrow(EnteredRule<Width, Signed, Bounds::Lower>{lowest, highest,
-                                                                        values.outside})
-                     : narrow(EnteredRule<Width, Signed, Bounds::Upper>{lowest, highest,
-                                                                        values.outside});
+        return lower ? narrow(EnteredRule<Width, Signed, BigEndian, Bounds::Lower>{low, high,
+                                                                                   values.outside})
+                     : narrow(EnteredRule<Width, Signed, BigEndian, Bounds::Upper>{low, high,
+                                                                                   values.outside});
     }
     switch (criteria.comparisonType) {
         case ComparisonType::kLessThan:
-            return narrow(PreviousRule<Width, Signed, Comparison::Less>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::Less>{});
         case ComparisonType::kGreaterThan:
-            return narrow(PreviousRule<Width, Signed, Comparison::Greater>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::Greater>{});
         case ComparisonType::kLessOrEqual:
-            return narrow(PreviousRule<Width, Signed, Comparison::LessOrEqual>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::LessOrEqual>{});
         case ComparisonType::kGreaterOrEqual:
-            return narrow(PreviousRule<Width, Signed, Comparison::GreaterOrEqual>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::GreaterOrEqual>{});
         case ComparisonType::kEqual:
-            return narrow(PreviousRule<Width, Signed, Comparison::Equal>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::Equal>{});
         case ComparisonType::kNotEqual:
-            return narrow(PreviousRule<Width, Signed, Comparison::NotEqual>{});
+            return narrow(PreviousRule<Width, Signed, BigEndian, Comparison::NotEqual>{});
         default:
             return {};
     }
 }
 
-template <bool Signed>
-CandidateSet narrowBySign(CandidateSet candidates, const PassInputs& in) {
-    switch (in.criteria.dataSize) {
-        case DataSize::kTwoBytes:
-            return narrowBySize<2, Signed>(std::move(candidates), in);
-        case DataSize::kThreeBytes:
-            return narrowBySize<3, Signed>(std::move(candidates), in);
-        case DataSize::kFourBytes:
-            return narrowBySize<4, Signed>(std::move(candidates), in);
-        default:  // DataSize::kOneByte: narrowWithin turns the unknown sizes away
-            return narrowBySize<1, Signed>(std::move(candidates), in);
+// A whole value changed by an exact amount: none can change by more than its range.
+template <int Width, bool BigEndian, Change Direction>
+CandidateSet narrowWholeChange(CandidateSet candidates, const PassInputs& in, Int128 amount) {
+    using Test = WholeChange<Width, Direction>;
+    using Pattern = typename Test::Pattern;
+    if (amount < 0 || amount >= Int128{1} << (8 * Width)) {
+        return {};
+    }
+    const auto flip = static_cast<Pattern>(in.criteria.dataType == DataType::kSigned
+                                               ? std::uint64_t{1} << (8 * sizeof(Pattern) - 1)
+                                               : 0);
+    const Test test{flip, static_cast<Pattern>(static_cast<Pattern>(amount) << Test::kUnusedBits)};
+    return narrowWith(std::move(candidates), in, LaneRule<Pattern, BigEndian, Test>{test});
+}
+
+template <int Width, bool BigEndian>
+CandidateSet narrowWholeBySetting(CandidateSet candidates, const PassInputs& in) {
+    const PassCriteria& criteria = in.criteria;
+    if (criteria.changeBy) {
+        const auto [floor, ceiling] = floorAndCeiling(criteria.changeBy->amount);
+        if (floor != ceiling) {
+            return {};
+        }
+        switch (criteria.changeBy->direction) {
+            case Change::Increased:
+                return narrowWholeChange<Width, BigEndian, Change::Increased>(std::move(candidates),
+                                                                              in, floor);
+            case Change::Decreased:
+                return narrowWholeChange<Width, BigEndian, Change::Decreased>(std::move(candidates),
+                                                                              in, floor);
+            case Change::Either:
+                return narrowWholeChange<Width, BigEndian, Change::Either>(std::move(candidates),
+                                                                           in, floor);
+        }
+        return {};
+    }
+    return criteria.dataType == DataType::kSigned
+               ? narrowWhole<Width, true, BigEndian>(std::move(candidates), in)
+               : narrowWhole<Width, false, BigEndian>(std::move(candidates), in);
+}
+
+template <int Width>
+CandidateSet narrowWholeByOrder(CandidateSet candidates, const PassInputs& in) {
+    // One byte reads alike in either order.
+    return Width > 1 && in.criteria.byteOrder == ByteOrder::kBigEndian
+               ? narrowWholeBySetting<Width, true>(std::move(candidates), in)
+               : narrowWholeBySetting<Width, false>(std::move(candidates), in);
+}
+
+// The floating-point values inside lowest .. highest (both included); with `outside`, those
+// outside, NaNs among them.
+template <typename Floating>
+struct FloatingRange {
+    Floating lowest;
+    Floating highest;
+    bool outside = false;
+};
+
+// The values of a type that round to `n` at its decimal places (roundingInterval): the bounds
+// of the interval rounded inwards to the type, so that comparing with them is exact.
+template <typename Floating>
+FloatingRange<Floating> valuesRoundingTo(const ExactNumber& n) {
+    constexpr Floating kInfinity = std::numeric_limits<Floating>::infinity();
+    const RoundingInterval interval = roundingInterval(n);
+    const auto [lowBelow, lowAbove] = enclosingValues<Floating>(interval.low);
+    const auto [highBelow, highAbove] = enclosingValues<Floating>(interval.high);
+    return {interval.lowIncluded ? lowAbove : std::nextafter(lowBelow, kInfinity),
+            interval.highIncluded ? highBelow : std::nextafter(highAbove, -kInfinity)};
+}
+
+// The floating-point values that pass a comparison with the entered number: = and != by the
+// rounding rule, the others exactly. The bounds are the number rounded to the type in the
+// direction that keeps each comparison exact: below N is at most the value below N's upper
+// neighbour. None when the comparison is unknown.
+template <typename Floating>
+std::optional<FloatingRange<Floating>> floatingRange(std::int16_t comparisonType,
+                                                     const ExactNumber& n) {
+    constexpr Floating kInfinity = std::numeric_limits<Floating>::infinity();
+    const auto [below, above] = enclosingValues<Floating>(n);
+    switch (comparisonType) {
+        case ComparisonType::kLessThan:
+            return FloatingRange<Floating>{-kInfinity, std::nextafter(above, -kInfinity)};
+        case ComparisonType::kGreaterThan:
+            return FloatingRange<Floating>{std::nextafter(below, kInfinity), kInfinity};
+        case ComparisonType::kLessOrEqual:
+            return FloatingRange<Floating>{-kInfinity, below};
+        case ComparisonType::kGreaterOrEqual:
+            return FloatingRange<Floating>{above, kInfinity};
+        case ComparisonType::kEqual:
+            return valuesRoundingTo<Floating>(n);
+        case ComparisonType::kNotEqual: {
+            FloatingRange<Floating> range = valuesRoundingTo<Floating>(n);
+            range.outside = true;
+            return range;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
-// Any size other than 1 to 4 reads every value as 0: one comparison of 0 decides for all.
-bool zeroIsKept(const PassCriteria& criteria) {
+template <typename Floating, bool BigEndian>
+CandidateSet narrowFloatingEntered(CandidateSet candidates, const PassInputs& in) {
+    const auto range = floatingRange<Floating>(in.criteria.comparisonType, in.criteria.exactValue);
+    if (!range) {
+        return {};
+    }
+    auto narrow = [&]<Bounds Kind>() {
+        const FloatingInside<Floating, Kind> test{{}, range->lowest, range->highest};
+        return narrowWith(
+            std::move(candidates), in,
+            LaneRule<Floating, BigEndian, FloatingInside<Floating, Kind>>{test, range->outside});
+    };
+    constexpr Floating kInfinity = std::numeric_limits<Floating>::infinity();
+    if (range->lowest > range->highest) {
+        // Nothing inside: != keeps every value, NaNs too.
+        return range->outside ? narrowWith(std::move(candidates), in, KeepEverything{})
+                              : CandidateSet();
+    }
+    // An infinite bound lets through every value on its side but NaNs, which the other
+    // compare turns away.
+    if (range->highest == kInfinity) {
+        return narrow.template operator()<Bounds::Lower>();
+    }
+    if (range->lowest == -kInfinity) {
+        return narrow.template operator()<Bounds::Upper>();
+    }
+    return narrow.template operator()<Bounds::Both>();
+}
+
+template <typename Floating, bool BigEndian, Change Direction>
+CandidateSet narrowFloatingChange(CandidateSet candidates, const PassInputs& in) {
+    const FloatingRange<Floating> amounts =
+        valuesRoundingTo<Floating>(in.criteria.changeBy->amount);
+    const FloatingChange<Floating, Direction> test{{}, amounts.lowest, amounts.highest};
+    return narrowWith(std::move(candidates), in,
+                      LaneRule<Floating, BigEndian, FloatingChange<Floating, Direction>>{test});
+}
+
+template <typename Floating, bool BigEndian>
+CandidateSet narrowFloating(CandidateSet candidates, const PassInputs& in) {
+    const PassCriteria& criteria = in.criteria;
+    auto narrow = [&]<Comparison Op>() {
+        return narrowWith(std::move(candidates), in,
+                          LaneRule<Floating, BigEndian, FloatingPrevious<Floating, Op>>{});
+    };
+    if (criteria.changeBy) {
+        switch (criteria.changeBy->direction) {
+            case Change::Increased:
+                return narrowFloatingChange<Floating, BigEndian, Change::Increased>(
+                    std::move(candidates), in);
+            case Change::Decreased:
+                return narrowFloatingChange<Floating, BigEndian, Change::Decreased>(
+                    std::move(candidates), in);
+            case Change::Either:
+                return narrowFloatingChange<Floating, BigEndian, Change::Either>(
+                    std::move(candidates), in);
+        }
+        return {};
+    }
     if (criteria.compareTo == CompareTo::kEnteredValue) {
-        const KeptValues values = keptValues(criteria.comparisonType, criteria.enteredValue);
+        return narrowFloatingEntered<Floating, BigEndian>(std::move(candidates), in);
+    }
+    switch (criteria.comparisonType) {
+        case ComparisonType::kLessThan:
+            return narrow.template operator()<Comparison::Less>();
+        case ComparisonType::kGreaterThan:
+            return narrow.template operator()<Comparison::Greater>();
+        case ComparisonType::kLessOrEqual:
+            return narrow.template operator()<Comparison::LessOrEqual>();
+        case ComparisonType::kGreaterOrEqual:
+            return narrow.template operator()<Comparison::GreaterOrEqual>();
+        case ComparisonType::kEqual:
+            return narrow.template operator()<Comparison::Equal>();
+        case ComparisonType::kNotEqual:
+            return narrow.template operator()<Comparison::NotEqual>();
+        default:
+            return {};
+    }
+}
+
+template <typename Floating>
+CandidateSet narrowFloatingByOrder(CandidateSet candidates, const PassInputs& in) {
+    return in.criteria.byteOrder == ByteOrder::kBigEndian
+               ? narrowFloating<Floating, true>(std::move(candidates), in)
+               : narrowFloating<Floating, false>(std::move(candidates), in);
+}
+
+// Any size other than 1 to 4 and 8 reads every value as 0: one comparison of 0 decides for all.
+bool zeroIsKept(const PassCriteria& criteria) {
+    if (criteria.changeBy) {
+        return criteria.changeBy->amount.isZero();
+    }
+    if (criteria.compareTo == CompareTo::kEnteredValue) {
+        const KeptValues values = keptWholeValues(criteria);
         return (values.lowest <= 0 && 0 <= values.highest) != values.outside;
     }
     return criteria.comparisonType == ComparisonType::kLessOrEqual ||
@@ -432,12 +630,24 @@ bool zeroIsKept(const PassCriteria& criteria) {
 // The candidates up to the limit (no further than either read reaches) that pass.
 CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
-    if (!DataSize::isKnown(criteria.dataSize)) {
-        return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
-                                    : CandidateSet();
+    const bool floating = criteria.numberKind == NumberKind::kFloatingPoint;
+    switch (criteria.dataSize) {
+        case DataSize::kOneByte:
+            return narrowWholeByOrder<1>(std::move(candidates), in);
+        case DataSize::kTwoBytes:
+            return narrowWholeByOrder<2>(std::move(candidates), in);
+        case DataSize::kThreeBytes:
+            return narrowWholeByOrder<3>(std::move(candidates), in);
+        case DataSize::kFourBytes:
+            return floating ? narrowFloatingByOrder<float>(std::move(candidates), in)
+                            : narrowWholeByOrder<4>(std::move(candidates), in);
+        case DataSize::kEightBytes:
+            return floating ? narrowFloatingByOrder<double>(std::move(candidates), in)
+                            : narrowWholeByOrder<8>(std::move(candidates), in);
+        default:
+            return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
+                                        : CandidateSet();
     }
-    return criteria.dataType == DataType::kSigned ? narrowBySign<true>(std::move(candidates), in)
-                                                  : narrowBySign<false>(std::move(candidates), in);
 }
 
 }  // namespace

@@ -19,21 +19,28 @@ void startSearch(SearchState& state, Snapshot read, const StatusReport& report) 
 
 bool searchPassRuns(const SearchState& state, std::string_view valueText) {
     return state.compareTo == CompareTo::kPreviousValue ||
-           (state.compareTo == CompareTo::kEnteredValue && !valueText.empty());
+           (state.compareTo == CompareTo::kEnteredValue && !valueText.empty() &&
+            valueOfKind(valueText, state.numberKind));
 }
 
 PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
-                          const StatusReport& report, const ProgressReport& progress) {
+                          const StatusReport& report, const ProgressReport& progress,
+                          const std::optional<ChangeBy>& changeBy) {
     PassOutcome outcome;
     if (!state.searchRunning()) {
         startSearch(state, std::move(read), report);
     } else {
         report(WorkStep::ComparingValues);
-        const PassCriteria criteria{.dataSize = state.dataSize,
-                                    .dataType = state.dataType,
-                                    .comparisonType = state.comparisonType,
-                                    .compareTo = state.compareTo,
-                                    .enteredValue = enteredValue(valueText)};
+        const PassCriteria criteria{
+            .dataSize = state.dataSize,
+            .dataType = state.dataType,
+            .comparisonType = state.comparisonType,
+            .compareTo = state.compareTo,
+            .enteredValue = enteredValue(valueText),
+            .numberKind = state.numberKind,
+            .byteOrder = state.byteOrder,
+            .exactValue = valueOfKind(valueText, state.numberKind).value_or(ExactNumber{}),
+            .changeBy = changeBy};
         state.currentImage = std::move(read);
         state.matchedOffsets =
             narrowCandidates(std::move(state.candidateOffsets), state.currentImage,

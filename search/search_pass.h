@@ -21,7 +21,8 @@ namespace trovelight {
 void startSearch(SearchState& state, Snapshot read, const StatusReport& report);
 
 // Whether Search has anything to do: comparing with the previous read always, with an entered
-// value only when one is typed. Any other compare-to code does nothing.
+// value only when one is typed that is a value of the number kind. Any other compare-to code
+// does nothing.
 bool searchPassRuns(const SearchState& state, std::string_view valueText);
 
 enum class PassVerdict { OneLeft, SeveralLeft, NoneLeft };
@@ -33,10 +34,12 @@ struct PassOutcome {
     PassVerdict verdict = PassVerdict::NoneLeft;
 };
 
-// One pass on a fresh read of the savegame: keeps the candidates that pass the comparison (or
-// starts a search when none is running) and makes the read the previous one. When nothing is
-// kept the search stops (no candidates); the caller tells the user and starts afresh.
+// One pass on a fresh read of the savegame: keeps the candidates that pass the comparison, or
+// with `changeBy` those that changed by its amount (or starts a search when none is running),
+// and makes the read the previous one. When nothing is kept the search stops (no candidates);
+// the caller tells the user and starts afresh.
 PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
-                          const StatusReport& report, const ProgressReport& progress = {});
+                          const StatusReport& report, const ProgressReport& progress = {},
+                          const std::optional<ChangeBy>& changeBy = {});
 
 }  // namespace trovelight

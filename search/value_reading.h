@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "search/search_state.h"
 #include "search/snapshot.h"
@@ -59,25 +60,29 @@ std::string NumberToHex(double number);
 // Upper-case digits without leading zeros, for every eight-byte pattern.
 std::string bitsToHex(std::uint64_t bits);
 
-// The same value as the readers, straight from the bytes. Reads up to four bytes from
-// `bytes`, which must be followed by the snapshot's zero padding. Width 0 stands for any size
-// outside 1 to 4, whose values are all 0.
-template <int Width, bool Signed>
-inline std::int64_t loadValue(const std::uint8_t* bytes) {
+// The same value as the readers, straight from the bytes, for widths of 1 to 8 bytes in either
+// byte order. Reads eight bytes from `bytes`, which must be followed by the snapshot's zero
+// padding. Width 0 stands for any size outside 1 to 4 and 8, whose values are all 0.
+template <int Width, bool Signed, bool BigEndian = false>
+inline std::conditional_t<Signed, std::int64_t, std::uint64_t> loadValue(
+    const std::uint8_t* bytes) {
     if constexpr (Width == 0) {
         return 0;
     } else {
-        std::uint32_t word;
+        std::uint64_t word;
         std::memcpy(&word, bytes, sizeof word);
         if constexpr (std::endian::native == std::endian::big) {
-            word = __builtin_bswap32(word);
+            word = __builtin_bswap64(word);
         }
-        if constexpr (Width < 4) {
-            word &= (std::uint32_t{1} << (8 * Width)) - 1;
+        if constexpr (BigEndian) {
+            // The first byte is the most significant.
+            word = __builtin_bswap64(word) >> (64 - 8 * Width);
+        } else if constexpr (Width < 8) {
+            word &= (std::uint64_t{1} << (8 * Width)) - 1;
         }
         if constexpr (Signed) {
-            constexpr int kUnusedBits = 32 - 8 * Width;
-            return static_cast<std::int32_t>(word << kUnusedBits) >> kUnusedBits;
+            constexpr int kUnusedBits = 64 - 8 * Width;
+            return static_cast<std::int64_t>(word << kUnusedBits) >> kUnusedBits;
         } else {
             return word;
         }

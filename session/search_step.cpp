@@ -29,9 +29,10 @@ std::variant<Snapshot, SavegameFailure> readSavegame(SearchFrontEnd& frontEnd) {
 
 }  // namespace
 
-std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd) {
+std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd,
+                                          const std::optional<ChangeBy>& changeBy) {
     SearchState& state = session.state;
-    if (!searchPassRuns(state, session.valueText)) {
+    if (!changeBy && !searchPassRuns(state, session.valueText)) {
         return std::nullopt;
     }
     const bool lockedBefore = std::exchange(session.sizeAndTypeLocked, true);
@@ -50,7 +51,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
     frontEnd.comparing([&](const ProgressReport& progress) {
         outcome = runSearchPass(
             state, std::move(snapshot), session.valueText,
-            [&](WorkStep step) { frontEnd.showStatus(step); }, progress);
+            [&](WorkStep step) { frontEnd.showStatus(step); }, progress, changeBy);
     });
     frontEnd.showCount(outcome.count);
     if (outcome.rows) {

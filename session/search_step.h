@@ -50,7 +50,10 @@ public:
 // signedness, reads the savegame, warns when its size has changed, narrows the candidates and
 // tells the verdict; when none is left, starts the search afresh. A failed first read leaves
 // the session as it was; a failed read of the fresh start leaves it as the pass left it.
-std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd);
+// With `changeBy`, the pass keeps the values changed by its amount since the previous read,
+// whatever the comparison settings say, and leaves them as they are.
+std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd,
+                                          const std::optional<ChangeBy>& changeBy = {});
 
 // Undo: takes back the last pass, with the fresh start that followed it when it kept nothing.
 // The candidates and the lock become what they were before it; the last read stays the previous

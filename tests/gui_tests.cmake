@@ -24,6 +24,7 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_fixture.cpp
   mainwindow/main_window_keyboard_test.cpp
   mainwindow/main_window_layout_test.cpp
+  mainwindow/main_window_list_menu_test.cpp
   mainwindow/main_window_search_test.cpp
   mainwindow/main_window_settings_test.cpp
   mainwindow/main_window_value_test.cpp

@@ -26,6 +26,11 @@
 #include "support/stored_settings.h"
 #include "support/temporary_folder.h"
 
+// Texts of the window as gtest shows them when a test fails.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace trovelight::testing {
 
 // The real main window on the offscreen display, with scripted message boxes and file picks,

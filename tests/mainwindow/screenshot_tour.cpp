@@ -2,13 +2,19 @@
 // Copyright (c) 2026 The Trovelight developers
 //
 // Shows the real main window in the middle of a search and saves a picture of it, as the X
-// server shows it. Usage: trovelight_screenshot OUTPUT.png (run it under an X server such as
+// server shows it, and one of the result list's menu open on the row of the gold, beside it as
+// list-menu.png. Usage: trovelight_screenshot OUTPUT.png (run it under an X server such as
 // xvfb-run; scripts/screenshot does).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 #include <iostream>
 #include <random>
 
@@ -27,6 +33,41 @@ using trovelight::MainWindow;
 
 void click(const MainWindow& window, const char* name) {
     QTest::mouseClick(window.findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+bool save(const QPixmap& picture, const QString& path) {
+    if (picture.isNull()) {
+        std::cerr << "trovelight_screenshot: the window was never shown\n";
+        return false;
+    }
+    if (!picture.save(path)) {
+        std::cerr << "trovelight_screenshot: cannot write " << path.toStdString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// A right click on the row that shows `address`, as the mouse gives it: the press selects the
+// row, then the menu opens where the pointer is. The picture holds the window and the menu.
+QPixmap pictureOfTheMenu(MainWindow& window, const QString& address) {
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lstAddress"));
+    const QList<QTreeWidgetItem*> rows = list->findItems(address, Qt::MatchExactly);
+    if (rows.isEmpty()) {
+        return {};
+    }
+    list->scrollToItem(rows.front());
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(rows.front()).topLeft() + QPoint(40, 8);
+    QTest::mousePress(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuList"));
+    if (!QTest::qWaitForWindowExposed(menu)) {
+        return {};
+    }
+    QTest::qWait(300);
+    const QRect shown = window.frameGeometry().united(menu->geometry());
+    return window.screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
 }
 
 }  // namespace
@@ -72,14 +113,10 @@ int main(int argc, char* argv[]) {
     click(window, "cmdSearch");
 
     // The list as that search left it, under the settings that made it.
-    const QPixmap picture = trovelight::testing::framedPicture(window);
-    if (picture.isNull()) {
-        std::cerr << "trovelight_screenshot: the window was never shown\n";
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    if (!save(trovelight::testing::framedPicture(window), output)) {
         return 1;
     }
-    if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
-        std::cerr << "trovelight_screenshot: cannot write " << argv[1] << '\n';
-        return 1;
-    }
-    return 0;
+    const QString menuPicture = QFileInfo(output).dir().filePath(QStringLiteral("list-menu.png"));
+    return save(pictureOfTheMenu(window, QStringLiteral("00002621")), menuPicture) ? 0 : 1;
 }

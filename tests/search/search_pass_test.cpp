@@ -122,12 +122,63 @@ TEST_F(SearchPass, AShrunkFileDropsTheLostPositionsAndTheSnapshotsEndEqual) {
     EXPECT_EQ(state.previousImage.length(), 5);
 }
 
+// The entered text reaches the pass exactly: as a floating-point number with its decimal
+// places, as an eight-byte number with every digit.
+TEST_F(SearchPass, TheEnteredTextMeansWhatItsKindSays) {
+    struct Case {
+        std::int16_t dataSize;
+        std::int16_t numberKind;
+        Bytes bytes;
+        const char* text;
+        std::int32_t expectedCount;
+    };
+    const Bytes twoTo60{0, 0, 0, 0, 0, 0, 0, 0x10};
+    // 1.25f, which rounds to 1.3 (halves away from zero) but not to 1.20.
+    const Bytes oneAndAQuarter{0, 0, 0xA0, 0x3F};
+    for (const Case& c : {Case{8, NumberKind::kWholeNumber, twoTo60, "1152921504606846976", 1},
+                          Case{8, NumberKind::kWholeNumber, twoTo60, "1152921504606846977", 0},
+                          Case{4, NumberKind::kFloatingPoint, oneAndAQuarter, "1.3", 1},
+                          Case{4, NumberKind::kFloatingPoint, oneAndAQuarter, "1.20", 0},
+                          Case{4, NumberKind::kFloatingPoint, oneAndAQuarter, "125e-2", 1}}) {
+        SCOPED_TRACE(c.text);
+        start(Bytes(c.bytes.size(), 0));
+        state.dataSize = c.dataSize;
+        state.numberKind = c.numberKind;
+        state.compareTo = CompareTo::kEnteredValue;
+        state.comparisonType = ComparisonType::kEqual;
+        EXPECT_EQ(pass(c.bytes, c.text).count, c.expectedCount);
+    }
+}
+
+// A change by an amount is one pass's own: the stored comparison settings neither decide it
+// nor change.
+TEST_F(SearchPass, AChangeByAnAmountLeavesTheComparisonSettings) {
+    start({100, 100, 100, 60});
+    state.comparisonType = ComparisonType::kGreaterThan;
+    state.compareTo = CompareTo::kEnteredValue;
+    const ChangeBy downBy50{ChangeBy::Direction::Decreased,
+                            *changeAmount("50", NumberKind::kWholeNumber)};
+    const PassOutcome outcome = runSearchPass(state, Snapshot::fromBytes(Bytes{50, 150, 100, 10}),
+                                              "7", record(), {}, downBy50);
+    EXPECT_EQ(outcome.count, 2);
+    ASSERT_TRUE(outcome.rows);
+    EXPECT_EQ(*outcome.rows,
+              (std::vector<ResultRow>{{"00000001", "32", "64"}, {"00000004", "0A", "3C"}}));
+    EXPECT_EQ(state.comparisonType, ComparisonType::kGreaterThan);
+    EXPECT_EQ(state.compareTo, CompareTo::kEnteredValue);
+    EXPECT_EQ(state.previousImage.byteAt(1), 50);
+}
+
 TEST(SearchPassRuns, OnlyWithSomethingToCompareWith) {
     SearchState state;
     EXPECT_TRUE(searchPassRuns(state, ""));
     state.compareTo = CompareTo::kEnteredValue;
     EXPECT_FALSE(searchPassRuns(state, ""));
     EXPECT_TRUE(searchPassRuns(state, "0"));
+    EXPECT_TRUE(searchPassRuns(state, "0x1F"));
+    state.numberKind = NumberKind::kFloatingPoint;
+    EXPECT_TRUE(searchPassRuns(state, "-1.25e3"));
+    EXPECT_FALSE(searchPassRuns(state, "0x1F"));
     state.compareTo = 2;
     EXPECT_FALSE(searchPassRuns(state, "5"));
 }

@@ -109,6 +109,40 @@ TEST_F(SearchStep, NothingToCompareWithDoesNothing) {
     EXPECT_FALSE(session.sizeAndTypeLocked);
 }
 
+// A change by an amount compares with the previous read whatever the settings say, even where
+// they leave nothing to compare with, and is a pass like any other.
+TEST_F(SearchStep, AChangeByAnAmountIsAPassOfItsOwn) {
+    struct Case {
+        const char* name;
+        Bytes now;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"some kept",
+         {1, 9, 4},
+         {"locked", "read", "comparing", "count 1", "rows 1", "done", "maybe in list"}},
+        {"none kept",
+         {5, 5, 5},
+         {"locked", "read", "comparing", "count 0", "done", "none found", "afresh", "read",
+          "count 3", "done", "read complete"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = SearchSession();
+        start({1, 2, 3});
+        session.state.compareTo = CompareTo::kEnteredValue;
+        session.valueText.clear();
+        frontEnd.reads.emplace_back(Snapshot::fromBytes(c.now));
+        frontEnd.reads.emplace_back(Snapshot::fromBytes(c.now));
+        const ChangeBy upBy7{ChangeBy::Direction::Increased,
+                             *changeAmount("7", NumberKind::kWholeNumber)};
+        EXPECT_FALSE(searchStep(session, frontEnd, upBy7));
+        EXPECT_EQ(frontEnd.events, c.events);
+        EXPECT_EQ(session.state.compareTo, CompareTo::kEnteredValue);
+        frontEnd.reads.clear();
+    }
+}
+
 TEST_F(SearchStep, NoneLeftTellsSoThenStartsAfreshUnlocked) {
     start({1, 2, 3});
     session.state.compareTo = CompareTo::kEnteredValue;
