@@ -247,6 +247,11 @@ int applyOptions(const SearchOptions& options, SearchSession& session, Terminal&
         }
     }
     if (options.valueText) {
+        if (!valueOfKind(*options.valueText, state.numberKind)) {
+            return terminal.fail(kExitUsage, "bad value '" + *options.valueText +
+                                                 "': a floating-point value is a decimal number "
+                                                 "(120, 99.5, -1.25e3)");
+        }
         session.valueText = *options.valueText;
     }
     if (options.compareTo) {
@@ -323,8 +328,21 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     }
     checkValueBox(session, terminal);
     noteIgnoredCharacters(session, terminal);
+    std::optional<ChangeBy> changeBy;
+    if (command.changeBy) {
+        const auto amount = changeAmount(command.changeBy->amountText, state.numberKind);
+        if (!amount) {
+            return terminal.fail(kExitUsage,
+                                 "bad amount '" + command.changeBy->amountText + "': " +
+                                     (state.numberKind == NumberKind::kFloatingPoint
+                                          ? "expected a decimal number, not negative"
+                                          : "expected a whole number, in decimal or after 0x, not "
+                                            "negative"));
+        }
+        changeBy = ChangeBy{command.changeBy->direction, *amount};
+    }
     TerminalFrontEnd frontEnd(terminal, state.savegamePath, std::move(opened));
-    if (const auto failure = searchStep(session, frontEnd)) {
+    if (const auto failure = searchStep(session, frontEnd, changeBy)) {
         return frontEnd.fail(*failure);
     }
     return save(command.session, session, terminal, &watch);
@@ -358,6 +376,13 @@ int runFind(const FindCommand& command, Terminal& terminal) {
     SearchSession settings;
     if (const int status = applyOptions(command.options, settings, terminal); status != kExitDone) {
         return status;
+    }
+    for (const SavegameValue& save : command.savegames) {
+        if (!valueOfKind(save.valueText, settings.state.numberKind)) {
+            return terminal.fail(kExitUsage, "bad value '" + save.valueText + "' for " +
+                                                 save.savegame +
+                                                 ": a floating-point value is a decimal number");
+        }
     }
     std::vector<SaveWithValue> saves;
     for (const SavegameValue& save : command.savegames) {

@@ -118,12 +118,12 @@ enum class Accepts { ValueKind, Comparison, Display, ChangeBy };
 
 struct ChangeByName {
     std::string_view option;
-    ChangeByOption::Direction direction;
+    ChangeBy::Direction direction;
 };
 constexpr std::array kChangeByOptions{
-    ChangeByName{"--increased-by", ChangeByOption::Direction::Increased},
-    ChangeByName{"--decreased-by", ChangeByOption::Direction::Decreased},
-    ChangeByName{"--changed-by", ChangeByOption::Direction::Either}};
+    ChangeByName{"--increased-by", ChangeBy::Direction::Increased},
+    ChangeByName{"--decreased-by", ChangeBy::Direction::Decreased},
+    ChangeByName{"--changed-by", ChangeBy::Direction::Either}};
 
 // Reads the options of a command, in any order among its operands (the words that are not
 // options, nor an option's value).

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "search/narrowing.h"
+
 namespace trovelight::cli {
 
 struct HelpCommand {};
@@ -37,10 +39,10 @@ struct NewCommand {
 };
 
 // `--increased-by N`, `--decreased-by N` or `--changed-by N`: a pass that compares the change
-// since the previous read with N, in place of the stored comparison, for this command only.
+// since the previous read with N, in place of the stored comparison, for this command only. N is
+// read once the session tells the number kind.
 struct ChangeByOption {
-    enum class Direction { Increased, Decreased, Either };
-    Direction direction = Direction::Either;
+    ChangeBy::Direction direction = ChangeBy::Direction::Either;
     std::string amountText;
 };
 

@@ -23,16 +23,9 @@ bool searchPassRuns(const SearchState& state, std::string_view valueText) {
             valueOfKind(valueText, state.numberKind));
 }
 
-PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
-                          const StatusReport& report, const ProgressReport& progress,
+PassCriteria passCriteria(const SearchState& state, std::string_view valueText,
                           const std::optional<ChangeBy>& changeBy) {
-    PassOutcome outcome;
-    if (!state.searchRunning()) {
-        startSearch(state, std::move(read), report);
-    } else {
-        report(WorkStep::ComparingValues);
-        const PassCriteria criteria{
-            .dataSize = state.dataSize,
+    return {.dataSize = state.dataSize,
             .dataType = state.dataType,
             .comparisonType = state.comparisonType,
             .compareTo = state.compareTo,
@@ -41,6 +34,17 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
             .byteOrder = state.byteOrder,
             .exactValue = valueOfKind(valueText, state.numberKind).value_or(ExactNumber{}),
             .changeBy = changeBy};
+}
+
+PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
+                          const StatusReport& report, const ProgressReport& progress,
+                          const std::optional<ChangeBy>& changeBy) {
+    PassOutcome outcome;
+    if (!state.searchRunning()) {
+        startSearch(state, std::move(read), report);
+    } else {
+        report(WorkStep::ComparingValues);
+        const PassCriteria criteria = passCriteria(state, valueText, changeBy);
         state.currentImage = std::move(read);
         state.matchedOffsets =
             narrowCandidates(std::move(state.candidateOffsets), state.currentImage,

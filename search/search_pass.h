@@ -25,6 +25,11 @@ void startSearch(SearchState& state, Snapshot read, const StatusReport& report);
 // does nothing.
 bool searchPassRuns(const SearchState& state, std::string_view valueText);
 
+// What a pass with these settings compares: the typed value converted once, for the settings'
+// number kind; with `changeBy` the change since the previous read instead.
+PassCriteria passCriteria(const SearchState& state, std::string_view valueText,
+                          const std::optional<ChangeBy>& changeBy = {});
+
 enum class PassVerdict { OneLeft, SeveralLeft, NoneLeft };
 
 struct PassOutcome {

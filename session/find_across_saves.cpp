@@ -9,6 +9,7 @@
 #include "search/candidate_set.h"
 #include "search/narrowing.h"
 #include "search/result_rows.h"
+#include "search/search_pass.h"
 #include "search/value_entry.h"
 
 namespace trovelight {
@@ -17,11 +18,10 @@ namespace {
 // A pass that keeps the values equal to the typed one; the read it runs on is both its current
 // and its previous read.
 PassCriteria equalToTyped(const SearchState& settings, std::string_view valueText) {
-    return {.dataSize = settings.dataSize,
-            .dataType = settings.dataType,
-            .comparisonType = ComparisonType::kEqual,
-            .compareTo = CompareTo::kEnteredValue,
-            .enteredValue = enteredValue(valueText)};
+    PassCriteria criteria = passCriteria(settings, valueText);
+    criteria.comparisonType = ComparisonType::kEqual;
+    criteria.compareTo = CompareTo::kEnteredValue;
+    return criteria;
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ TEST_F(FindAcrossSaves, KeepsThePositionsHoldingEachSavesValue) {
 
     const std::string sevens = pair("slot4.sav", {7, 7, 7}, "7");
     const ProgramRun threeSaves = find({"--address", "hex", one, two, sevens});
-    EXPECT_EQ(threeSaves.output, "1 found(s)\n00000001\t07\t07\t07\n");
+    EXPECT_EQ(threeSaves.output, "1 found(s)\n00000002\t78\t51\t07\n");
 }
 
 TEST_F(FindAcrossSaves, NeedsPairsAndReadableFiles) {
