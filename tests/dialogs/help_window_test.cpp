@@ -94,7 +94,9 @@ TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowAndRaisesIt) {
 }
 
 // A copy of the build's help file cut short: its header and its record of the contents page are
-// there, but its compressed pages cannot be read. The window opens and says what is wrong.
+// there, but its compressed pages, which fill the end of the file, cannot be read. (The last
+// byte alone may belong to a page other than the contents.) The window opens and says what is
+// wrong.
 TEST_F(HelpWindowTest, AHelpFileWhosePagesCannotBeReadSaysSoInTheWindow) {
     const std::vector<std::uint8_t> bytes = readAll(TROVELIGHT_HELP_FILE);
     struct Case {
@@ -102,8 +104,8 @@ TEST_F(HelpWindowTest, AHelpFileWhosePagesCannotBeReadSaysSoInTheWindow) {
         std::size_t kept;
     };
     const Case cases[] = {
-        {"last byte missing", bytes.size() - 1},
         {"last quarter missing", bytes.size() * 3 / 4},
+        {"last half missing", bytes.size() / 2},
     };
     const TemporaryFolder folder;
     for (const Case& damaged : cases) {
