@@ -103,7 +103,8 @@ install(CODE "
   message(STATUS \"Installing: \${bin}/trovelight\")
   file(CREATE_LINK ${TROVELIGHT_LINK_TARGET} \"\${bin}/trovelight\" SYMBOLIC)
 ")
-install(FILES app/trovelight.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES app/org.trovelight.Trovelight.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The launcher shows the window's own picture, the Search button's.
 install(FILES app/icons/search.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME trovelight.svg)
