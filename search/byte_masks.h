@@ -243,9 +243,15 @@ inline std::uint64_t laneMask(const std::uint8_t* now, const std::uint8_t* befor
             const auto answers = test(lanesAt<T, BigEndian>(now + part + k),
                                       lanesAt<T, BigEndian>(before + part + k));
             // Byte k of each lane: a masked move of one constant where the compare gave a mask.
+            // The constant is spread over the lanes by hand: a scalar operand would be widened
+            // to int first, which vector operands do not take.
+            using Answers = std::remove_cvref_t<decltype(answers)>;
             using Answer = std::remove_cvref_t<decltype(answers[0])>;
-            passed |= std::bit_cast<ByteVector>(
-                answers & static_cast<Answer>(std::uint64_t{0xFF} << (8 * k)));
+            Answers byteK{};
+            for (std::size_t lane = 0; lane < sizeof(Answers) / sizeof(Answer); ++lane) {
+                byteK[lane] = static_cast<Answer>(std::uint64_t{0xFF} << (8 * k));
+            }
+            passed |= std::bit_cast<ByteVector>(answers & byteK);
         }
         bits |= topBits(passed) << part;
     }
