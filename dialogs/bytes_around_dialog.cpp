@@ -9,12 +9,10 @@
 
 #include "platform/qt_form_layout.h"
 #include "search/result_rows.h"
+#include "texts/messages.h"
 
 namespace trovelight {
 namespace {
-
-constexpr int kBytesPerRow = BytesAroundDialog::kBytesPerRow;
-constexpr int kRows = BytesAroundDialog::kRows;
 
 QColor valueBackground() {
     return {255, 255, 128};
@@ -32,24 +30,6 @@ QFont fixedFont() {
     font.setFixedPitch(true);
     font.setPointSizeF(9);
     return font;
-}
-
-// The rows shown: the value's row eighth of sixteen, as near the middle as the ends of the
-// file allow, and no row past the end of the longer read unless the value lies there.
-struct ShownRows {
-    std::int64_t first;
-    int count;
-};
-
-ShownRows shownRows(const BytesAround& around) {
-    const std::int64_t valueEnd = std::int64_t{around.position} - 1 + around.valueSize;
-    const std::int64_t length = std::max({std::int64_t{around.lastRead.length()},
-                                          std::int64_t{around.readBefore.length()}, valueEnd});
-    const std::int64_t total = (length + kBytesPerRow - 1) / kBytesPerRow;
-    const std::int64_t valueRow = (std::int64_t{around.position} - 1) / kBytesPerRow;
-    const std::int64_t first = std::clamp<std::int64_t>(valueRow - (kRows / 2 - 1), 0,
-                                                        std::max<std::int64_t>(0, total - kRows));
-    return {first, static_cast<int>(std::min<std::int64_t>(total, kRows))};
 }
 
 QString byteText(std::uint8_t byte) {
@@ -74,8 +54,13 @@ void BytesAroundDialog::buildLayout(const BytesAround& around) {
     setFont(dialogFont(false));
 
     // The rows are the same on both sides: their addresses once, on the left.
-    grdLastRead = byteTable("grdLastRead", around, around.lastRead, around.readBefore, true);
-    grdReadBefore = byteTable("grdReadBefore", around, around.readBefore, around.lastRead, false);
+    const ReadExcerpt lastRead = excerptOf(
+        around.lastRead,
+        rowsAround(around.position, around.valueSize, around.lastRead.length(),
+                   around.readBefore ? around.readBefore->readLength : around.lastRead.length()));
+    const ReadExcerpt& readBefore = around.readBefore ? *around.readBefore : lastRead;
+    grdLastRead = byteTable("grdLastRead", around, lastRead, readBefore, true);
+    grdReadBefore = byteTable("grdReadBefore", around, readBefore, lastRead, false);
 
     lblLastRead = place(new QLabel(QStringLiteral("Last read"), this), "lblLastRead", {});
     lblLastRead->setIndent(grdLastRead->verticalHeader()->width());
@@ -102,15 +87,21 @@ void BytesAroundDialog::buildLayout(const BytesAround& around) {
     grid->addWidget(lblReadBefore, 0, 1);
     grid->addWidget(grdLastRead, 1, 0);
     grid->addWidget(grdReadBefore, 1, 1);
-    grid->addWidget(lblLegend, 2, 0, 1, 2);
-    grid->addWidget(cmdOK, 3, 0, 1, 2, Qt::AlignRight);
+    int row = 2;
+    if (!around.readBefore) {
+        lblNotKept = place(new QLabel(QString::fromUtf8(messages::kReadBeforeNotKept), this),
+                           "lblNotKept", {});
+        grid->addWidget(lblNotKept, row++, 0, 1, 2);
+    }
+    grid->addWidget(lblLegend, row++, 0, 1, 2);
+    grid->addWidget(cmdOK, row, 0, 1, 2, Qt::AlignRight);
 }
 
 QTableWidget* BytesAroundDialog::byteTable(const char* name, const BytesAround& around,
-                                           const Snapshot& shown, const Snapshot& other,
+                                           const ReadExcerpt& shown, const ReadExcerpt& other,
                                            bool withAddresses) {
-    const ShownRows rows = shownRows(around);
-    auto* table = place(new QTableWidget(rows.count, kBytesPerRow, this), name, {});
+    const RowsAround rows = shown.rows;
+    auto* table = place(new QTableWidget(rows.count, kBytesAroundPerRow, this), name, {});
     table->setFont(fixedFont());
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -120,7 +111,7 @@ QTableWidget* BytesAroundDialog::byteTable(const char* name, const BytesAround& 
 
     const bool hexadecimal = around.showAddressAs == ShowAddressAs::kHexadecimal;
     QStringList columns;
-    for (int column = 0; column < kBytesPerRow; ++column) {
+    for (int column = 0; column < kBytesAroundPerRow; ++column) {
         columns << QString::number(column, hexadecimal ? 16 : 10).toUpper();
     }
     table->setHorizontalHeaderLabels(columns);
@@ -129,21 +120,19 @@ QTableWidget* BytesAroundDialog::byteTable(const char* name, const BytesAround& 
     differing.setBold(true);
     QStringList addresses;
     for (int row = 0; row < rows.count; ++row) {
-        const std::int64_t rowStart = (rows.first + row) * kBytesPerRow + 1;
+        const std::int64_t rowStart = (rows.first + row) * kBytesAroundPerRow + 1;
         addresses << QString::fromStdString(
             addressText(static_cast<std::int32_t>(rowStart), around.showAddressAs));
-        for (int column = 0; column < kBytesPerRow; ++column) {
+        for (int column = 0; column < kBytesAroundPerRow; ++column) {
             const std::int64_t position = rowStart + column;
-            const bool present = position <= shown.length();
-            auto* cell =
-                new QTableWidgetItem(present ? byteText(shown.byteAt(position)) : QString());
+            const std::optional<std::uint8_t> byte = shown.byteAt(position);
+            auto* cell = new QTableWidgetItem(byte ? byteText(*byte) : QString());
             cell->setFlags(Qt::ItemIsEnabled);
             cell->setTextAlignment(Qt::AlignCenter);
             if (position >= around.position && position < around.position + around.valueSize) {
                 cell->setBackground(valueBackground());
             }
-            if (present &&
-                (position > other.length() || shown.byteAt(position) != other.byteAt(position))) {
+            if (byte && byte != other.byteAt(position)) {
                 cell->setForeground(differenceColour());
                 cell->setFont(differing);
             }
@@ -160,10 +149,10 @@ QTableWidget* BytesAroundDialog::byteTable(const char* name, const BytesAround& 
     table->resizeColumnsToContents();
     table->resizeRowsToContents();
     int columnWidth = 0;
-    for (int column = 0; column < kBytesPerRow; ++column) {
+    for (int column = 0; column < kBytesAroundPerRow; ++column) {
         columnWidth = std::max(columnWidth, table->columnWidth(column));
     }
-    for (int column = 0; column < kBytesPerRow; ++column) {
+    for (int column = 0; column < kBytesAroundPerRow; ++column) {
         table->setColumnWidth(column, columnWidth);
     }
     QHeaderView* rowHeader = table->verticalHeader();

@@ -148,8 +148,11 @@ void MainWindow::mnuBytesAround_Click() {
     if (row == nullptr) {
         return;
     }
-    BytesAroundDialog dialog(this, {m_state.currentImage, m_state.previousImage, positionOf(*row),
-                                    m_state.dataSize, m_state.showAddressAs});
+    const std::int32_t position = positionOf(*row);
+    BytesAroundDialog dialog(this, {m_state.currentImage,
+                                    m_state.bytesBefore.around(position, m_state.dataSize,
+                                                               m_state.currentImage.length()),
+                                    position, m_state.dataSize, m_state.showAddressAs});
     dialog.exec();
 }
 

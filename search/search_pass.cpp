@@ -14,6 +14,7 @@ void startSearch(SearchState& state, Snapshot read, const StatusReport& report) 
     state.candidateOffsets = CandidateSet::allPositions(read.length());
     state.previousImage = read;
     state.currentImage = std::move(read);
+    state.bytesBefore.clear();
     report(WorkStep::Done);
 }
 
@@ -53,6 +54,10 @@ PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view va
         if (rowsAreListed(state.candidateOffsets.count())) {
             report(WorkStep::ShowingValues);
             outcome.rows = buildResultRows(state);
+            state.bytesBefore.keep(state.candidateOffsets, state.currentImage, state.previousImage,
+                                   state.dataSize);
+        } else {
+            state.bytesBefore.clear();
         }
         report(WorkStep::Done);
         state.previousImage = state.currentImage;

@@ -41,8 +41,8 @@ struct PassOutcome {
 
 // One pass on a fresh read of the savegame: keeps the candidates that pass the comparison, or
 // with `changeBy` those that changed by its amount (or starts a search when none is running),
-// and makes the read the previous one. When nothing is kept the search stops (no candidates);
-// the caller tells the user and starts afresh.
+// keeps the previous read around the rows it lists, and makes the read the previous one. When
+// nothing is kept the search stops (no candidates); the caller tells the user and starts afresh.
 PassOutcome runSearchPass(SearchState& state, Snapshot read, std::string_view valueText,
                           const StatusReport& report, const ProgressReport& progress = {},
                           const std::optional<ChangeBy>& changeBy = {});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "search/bytes_before.h"
 #include "search/candidate_set.h"
 #include "search/setting_codes.h"
 #include "search/snapshot.h"
@@ -34,6 +35,9 @@ struct SearchState {
     std::int16_t showValuesAs = ShowValuesAs::kHexadecimal;
     Snapshot currentImage;
     Snapshot previousImage;
+    // After a pass that listed rows, the read before it around each listed place; the last read
+    // is then the previous one too.
+    BytesBefore bytesBefore;
     // Empty exactly when no search is running.
     CandidateSet candidateOffsets;
     // The candidates a pass has kept so far; empty between passes.

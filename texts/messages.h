@@ -57,6 +57,10 @@ inline constexpr std::string_view kSavegameTooLarge =
 
 inline constexpr std::string_view kOpenSavegameTitle = "Open savegame file";
 
+// The bytes around a row whose read before was not kept: the last read stands on both sides.
+inline constexpr std::string_view kReadBeforeNotKept =
+    "The read before is not kept for this place.";
+
 inline constexpr std::string_view kSavegameUnchanged = "The savegame has not been changed.";
 inline constexpr std::string_view kValueOutsideSavegame =
     "The value at this address does not lie wholly inside the savegame file.";

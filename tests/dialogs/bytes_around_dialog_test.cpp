@@ -3,12 +3,14 @@
 #include "dialogs/bytes_around_dialog.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <utility>
 #include <vector>
 
 #include "dialogs/dialog_fixture.h"
 #include "search/setting_codes.h"
+#include "texts/messages.h"
 
 namespace trovelight::testing {
 namespace {
@@ -22,6 +24,13 @@ Snapshot counting(std::size_t length) {
         bytes[i] = static_cast<std::uint8_t>(i);
     }
     return Snapshot::fromBytes(bytes);
+}
+
+// The read before as a pass keeps it, around the value.
+BytesAround around(const Snapshot& lastRead, const Snapshot& readBefore, std::int32_t position,
+                   std::int16_t valueSize, std::int16_t showAddressAs) {
+    return {lastRead, readBeforeAround(readBefore, position, valueSize, lastRead.length()),
+            position, valueSize, showAddressAs};
 }
 
 class BytesAroundDialogTest : public DialogTest {
@@ -86,7 +95,7 @@ TEST_F(BytesAroundDialogTest, ShowsSixteenRowsAroundTheValueWithTheirAddresses) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Snapshot read = counting(c.length);
-        BytesAroundDialog dialog(&owner, {read, read, c.position, 1, c.showAddressAs});
+        BytesAroundDialog dialog(&owner, around(read, read, c.position, 1, c.showAddressAs));
         for (const QTableWidget* table : {lastRead(dialog), readBefore(dialog)}) {
             ASSERT_EQ(table->rowCount(), c.rows);
             EXPECT_EQ(table->columnCount(), 16);
@@ -99,14 +108,14 @@ TEST_F(BytesAroundDialogTest, ShowsSixteenRowsAroundTheValueWithTheirAddresses) 
 
 TEST_F(BytesAroundDialogTest, TheTitleNamesTheValuesAddress) {
     const Snapshot read = counting(64);
-    const BytesAroundDialog dialog(&owner, {read, read, 42, 2, ShowAddressAs::kHexadecimal});
+    const BytesAroundDialog dialog(&owner, around(read, read, 42, 2, ShowAddressAs::kHexadecimal));
     EXPECT_EQ(dialog.windowTitle(), "Bytes Around 00000029");
 }
 
 TEST_F(BytesAroundDialogTest, MarksEveryByteOfTheValueInBothReads) {
     const Snapshot read = counting(64);
     // Four bytes from the fifteenth: the value runs on into the second row.
-    const BytesAroundDialog dialog(&owner, {read, read, 15, 4, ShowAddressAs::kDecimalFrom1});
+    const BytesAroundDialog dialog(&owner, around(read, read, 15, 4, ShowAddressAs::kDecimalFrom1));
     for (const QTableWidget* table : {lastRead(dialog), readBefore(dialog)}) {
         EXPECT_EQ(valueCells(*table), (Cells{{0, 14}, {0, 15}, {1, 0}, {1, 1}}));
         EXPECT_EQ(cell(*table, 0, 14), "0E");
@@ -121,8 +130,8 @@ TEST_F(BytesAroundDialogTest, MarksTheBytesThatDifferBetweenTheReads) {
     }
     before[3] = 0xAB;
     before[40] = 0xCD;
-    const BytesAroundDialog dialog(
-        &owner, {counting(64), Snapshot::fromBytes(before), 1, 1, ShowAddressAs::kDecimalFrom1});
+    const BytesAroundDialog dialog(&owner, around(counting(64), Snapshot::fromBytes(before), 1, 1,
+                                                  ShowAddressAs::kDecimalFrom1));
     for (const QTableWidget* table : {lastRead(dialog), readBefore(dialog)}) {
         EXPECT_EQ(differingCells(*table), (Cells{{0, 3}, {2, 8}}));
     }
@@ -136,7 +145,7 @@ TEST_F(BytesAroundDialogTest, MarksTheBytesThatDifferBetweenTheReads) {
 // and the bytes only the other read has differ.
 TEST_F(BytesAroundDialogTest, ShowsNothingPastTheEndOfTheShorterRead) {
     const BytesAroundDialog dialog(
-        &owner, {counting(20), counting(24), 2, 1, ShowAddressAs::kDecimalFrom1});
+        &owner, around(counting(20), counting(24), 2, 1, ShowAddressAs::kDecimalFrom1));
     ASSERT_EQ(lastRead(dialog)->rowCount(), 2);
     EXPECT_EQ(cell(*lastRead(dialog), 1, 3), "13");
     EXPECT_EQ(cell(*lastRead(dialog), 1, 4), "");
@@ -146,9 +155,26 @@ TEST_F(BytesAroundDialogTest, ShowsNothingPastTheEndOfTheShorterRead) {
     EXPECT_EQ(differingCells(*readBefore(dialog)), (Cells{{1, 4}, {1, 5}, {1, 6}, {1, 7}}));
 }
 
+// Without the read before, the last read stands on both sides and nothing is marked as changed.
+TEST_F(BytesAroundDialogTest, SaysWhenTheReadBeforeIsNotKept) {
+    const Snapshot read = counting(64);
+    const BytesAroundDialog notKept(&owner,
+                                    {read, std::nullopt, 20, 1, ShowAddressAs::kDecimalFrom1});
+    ASSERT_EQ(readBefore(notKept)->rowCount(), 4);
+    EXPECT_EQ(cell(*readBefore(notKept), 1, 3), "13");
+    EXPECT_EQ(valueCells(*readBefore(notKept)), (Cells{{1, 3}}));
+    EXPECT_TRUE(differingCells(*lastRead(notKept)).empty());
+    EXPECT_TRUE(differingCells(*readBefore(notKept)).empty());
+    const auto* said = control<QLabel>(notKept, "lblNotKept");
+    EXPECT_EQ(said->text().toStdString(), messages::kReadBeforeNotKept);
+
+    const BytesAroundDialog kept(&owner, around(read, read, 20, 1, ShowAddressAs::kDecimalFrom1));
+    EXPECT_EQ(kept.findChild<QLabel*>(QStringLiteral("lblNotKept")), nullptr);
+}
+
 TEST_F(BytesAroundDialogTest, EveryRowAndColumnShowsWithoutScrolling) {
     const Snapshot read = counting(1024);
-    BytesAroundDialog dialog(&owner, {read, read, 500, 4, ShowAddressAs::kHexadecimal});
+    BytesAroundDialog dialog(&owner, around(read, read, 500, 4, ShowAddressAs::kHexadecimal));
     dialog.show();
     for (const QTableWidget* table : {lastRead(dialog), readBefore(dialog)}) {
         const QRect shown = table->viewport()->rect();

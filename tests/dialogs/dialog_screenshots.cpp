@@ -55,7 +55,8 @@ trovelight::BytesAround goldAround() {
     for (const std::size_t moved : {0x160, 0x161, 0x1F2}) {
         bytes[moved] = static_cast<std::uint8_t>(random() % 256);
     }
-    return {trovelight::Snapshot::fromBytes(bytes), before, kGold, 1,
+    const auto last = trovelight::Snapshot::fromBytes(bytes);
+    return {last, trovelight::readBeforeAround(before, kGold, 1, last.length()), kGold, 1,
             trovelight::ShowAddressAs::kHexadecimal};
 }
 

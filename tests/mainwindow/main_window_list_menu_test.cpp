@@ -58,6 +58,23 @@ protected:
         ui.forgetShown();
     }
 
+    // The window opened on a state with no search and nothing to undo, for the next case.
+    void openAfresh() {
+        state = SearchState();
+        session.undoPoint.reset();
+        openWindow();
+    }
+
+    // After searchDownToThreeRows: a second pass lists only kFirstRow, and Undo takes it back.
+    void takeBackAOneRowPass() {
+        savegame[100] = 1;
+        writeSavegame(savegame);
+        search();
+        ASSERT_EQ(listedRows().size(), 1U);
+        rightClickRow(0);
+        choose("mnuUndo");
+    }
+
     // The addresses the list shows, in its order.
     std::vector<QString> listedAddresses() const {
         std::vector<QString> addresses;
@@ -179,12 +196,7 @@ TEST_F(MainWindowListMenuTest, EntriesAreGreyedWithoutAFileARowOrAPassToUndo) {
         {"the pass taken back",
          [this] {
              searchDownToThreeRows();
-             savegame[100] = 1;
-             writeSavegame(savegame);
-             search();
-             ASSERT_EQ(listedRows().size(), 1U);
-             rightClickRow(0);
-             choose("mnuUndo");
+             takeBackAOneRowPass();
          },
          0, rowEntries},
         // A pass that keeps nothing starts afresh; when that read fails, the rows before the
@@ -201,9 +213,7 @@ TEST_F(MainWindowListMenuTest, EntriesAreGreyedWithoutAFileARowOrAPassToUndo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state = SearchState();
-        session.undoPoint.reset();
-        openWindow();
+        openAfresh();
         c.before();
         rightClick(c.row ? rowCentre(*c.row) : emptyPlace());
         EXPECT_EQ(enabledEntries(), c.enabled);
@@ -318,9 +328,7 @@ TEST_F(MainWindowListMenuTest, ChangeValueThatFailsLeavesTheSavegameUntouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state = SearchState();
-        session.undoPoint.reset();
-        openWindow();
+        openAfresh();
         searchDownToThreeRows();
         if (c.savegameGone) {
             fs::remove(path);
@@ -347,26 +355,60 @@ TEST_F(MainWindowListMenuTest, ChangeValueThatFailsLeavesTheSavegameUntouched) {
     }
 }
 
-TEST_F(MainWindowListMenuTest, ShowBytesAroundShowsBothReadsAtTheRowsPlace) {
-    searchDownToThreeRows();
-    state.showAddressAs = ShowAddressAs::kHexadecimal;
-    // A pass makes its read the previous one too; the read before it stands in here.
-    state.previousImage = Snapshot::fromBytes(countingBytes(2000));
-    whenADialogOpens([](QDialog& dialog) {
-        EXPECT_EQ(dialog.objectName(), "frmBytesAround");
-        EXPECT_EQ(dialog.windowTitle(), "Bytes Around 00000096");
-        // Position 151 is byte 6 of the row that starts at 145, the eighth row shown.
-        const auto* lastRead = dialogControl<QTableWidget>(dialog, "grdLastRead");
-        const auto* readBefore = dialogControl<QTableWidget>(dialog, "grdReadBefore");
-        EXPECT_EQ(lastRead->item(7, 6)->text(), kSecondRow[1]);
-        EXPECT_EQ(readBefore->item(7, 6)->text(), kSecondRow[2]);
-        EXPECT_NE(lastRead->item(7, 6)->background().style(), Qt::NoBrush);
-        EXPECT_EQ(lastRead->item(7, 7)->background().style(), Qt::NoBrush);
-        clickIn(dialog, "cmdOK");
-    });
-    rightClickRow(1);
-    choose("mnuBytesAround");
-    EXPECT_TRUE(dialogStepRan());
+// The read before is the one the last pass compared with, kept around the rows it listed.
+// Undo brings back rows that pass did not list: around those, only the last read is known.
+TEST_F(MainWindowListMenuTest, ShowBytesAroundShowsTheReadBeforeWhereItIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int row;
+        const char* title;
+        // The value's cell: its row and column in the tables, and what each read holds there.
+        int cellRow;
+        int cellColumn;
+        QString lastRead;
+        QString readBefore;
+        bool kept;
+    };
+    const auto passTakenBack = [this] { takeBackAOneRowPass(); };
+    const Case cases[] = {
+        {"a row of the last pass", [] {}, 1, "Bytes Around 00000096", 7, 6, kSecondRow[1],
+         kSecondRow[2], true},
+        {"a row of the pass taken back", passTakenBack, 0, "Bytes Around 00000064", 6, 4, "01",
+         kFirstRow[1], true},
+        {"a row only the pass before listed", passTakenBack, 1, "Bytes Around 00000096", 7, 6,
+         kSecondRow[1], kSecondRow[1], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openAfresh();
+        searchDownToThreeRows();
+        c.before();
+        state.showAddressAs = ShowAddressAs::kHexadecimal;
+        whenADialogOpens([&c](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "frmBytesAround");
+            EXPECT_EQ(dialog.windowTitle(), c.title);
+            const auto* lastRead = dialogControl<QTableWidget>(dialog, "grdLastRead");
+            const auto* readBefore = dialogControl<QTableWidget>(dialog, "grdReadBefore");
+            const QTableWidgetItem* value = lastRead->item(c.cellRow, c.cellColumn);
+            EXPECT_EQ(value->text(), c.lastRead);
+            EXPECT_EQ(readBefore->item(c.cellRow, c.cellColumn)->text(), c.readBefore);
+            EXPECT_NE(value->background().style(), Qt::NoBrush);
+            EXPECT_EQ(lastRead->item(c.cellRow, c.cellColumn + 1)->background().style(),
+                      Qt::NoBrush);
+            // The value changed between the reads; only a kept read before can show it.
+            EXPECT_EQ(value->font().bold(), c.kept);
+            const auto* notKept = dialog.findChild<QLabel*>(QStringLiteral("lblNotKept"));
+            EXPECT_EQ(notKept != nullptr, !c.kept);
+            if (notKept != nullptr) {
+                EXPECT_EQ(notKept->text().toStdString(), messages::kReadBeforeNotKept);
+            }
+            clickIn(dialog, "cmdOK");
+        });
+        rightClickRow(c.row);
+        choose("mnuBytesAround");
+        EXPECT_TRUE(dialogStepRan());
+    }
 }
 
 // Undo, from the menu or with Ctrl+Z wherever the focus is, shows what the pass before showed:
@@ -398,9 +440,7 @@ TEST_F(MainWindowListMenuTest, UndoShowsTheListCountAndButtonsAsBeforeThePass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        state = SearchState();
-        session.undoPoint.reset();
-        openWindow();
+        openAfresh();
         // The value 7 lies at 8 places, of which each pass after the first loses one.
         savegame = countingBytes(2000);
         pickSavegame(writeSavegame(savegame));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,66 @@ TEST_F(SearchPass, RowsOnlyForOneToAThousandCandidates) {
         if (outcome.rows) {
             EXPECT_EQ(outcome.rows->size(), static_cast<std::size_t>(c.changed));
         }
+    }
+}
+
+// A pass makes its read the previous one too; the read it compared with stays known only
+// around the rows it lists, in the rows that the view of the bytes around them shows.
+TEST_F(SearchPass, KeepsTheReadBeforeAroundTheListedRows) {
+    Bytes before(1024);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        before[i] = static_cast<std::uint8_t>(i);
+    }
+    Bytes after = before;
+    after[499] = 0xEE;
+    after[1019] = 0xDD;
+    start(before);
+    state.comparisonType = ComparisonType::kNotEqual;
+    ASSERT_EQ(pass(after).count, 2);
+
+    for (const std::int32_t listed : {500, 1020}) {
+        SCOPED_TRACE(listed);
+        const std::optional<ReadExcerpt> kept = state.bytesBefore.around(listed, 1, 1024);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->rows, rowsAround(listed, 1, 1024, 1024));
+        ASSERT_EQ(kept->rows.count, kRowsAround);
+        const std::int64_t first = kept->rows.first * kBytesAroundPerRow + 1;
+        for (std::int64_t position = first; position < first + 256; ++position) {
+            EXPECT_EQ(kept->byteAt(position), before[static_cast<std::size_t>(position - 1)])
+                << position;
+        }
+    }
+    EXPECT_FALSE(state.bytesBefore.around(501, 1, 1024)) << "a place not listed";
+    // Beside a longer last read the rows near the end are others than those kept.
+    EXPECT_FALSE(state.bytesBefore.around(1020, 1, 4096));
+    EXPECT_TRUE(state.bytesBefore.around(500, 1, 4096));
+}
+
+TEST_F(SearchPass, TheReadBeforeIsLetGoWhenNoRowsAreListedOrASearchStarts) {
+    Bytes firstChanged(5000, 0);
+    firstChanged[0] = 1;
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"a pass that keeps nothing", [&] { ASSERT_EQ(pass(firstChanged).count, 0); }},
+        // After an undo, for instance, more places than the list shows can be candidates again.
+        {"a pass that lists no rows",
+         [&] {
+             state.candidateOffsets = CandidateSet::allPositions(5000);
+             ASSERT_EQ(pass(Bytes(5000, 2)).count, 5000);
+         }},
+        {"a new search", [&] { start(firstChanged); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Bytes(5000, 0));
+        state.comparisonType = ComparisonType::kNotEqual;
+        ASSERT_EQ(pass(firstChanged).count, 1);
+        ASSERT_TRUE(state.bytesBefore.around(1, 1, 5000));
+        c.then();
+        EXPECT_TRUE(state.bytesBefore.empty());
     }
 }
 
