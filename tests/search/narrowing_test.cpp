@@ -206,6 +206,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A read of mostly small bytes, so that equal values and near misses are common.
+Bytes randomRead(std::mt19937& random, std::int32_t length) {
+    Bytes read(static_cast<std::size_t>(length));
+    for (auto& byte : read) {
+        byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3);
+    }
+    return read;
+}
+
+// The next read: a few bytes changed, and the file up to four bytes longer or shorter.
+Bytes nextRead(std::mt19937& random, const Bytes& before) {
+    Bytes after = before;
+    after.resize(static_cast<std::size_t>(
+        std::max(1, static_cast<int>(before.size()) + static_cast<int>(random() % 9) - 4)));
+    for (auto& byte : after) {
+        if (random() % 5 == 0) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+    }
+    return after;
+}
+
+// About two thirds of the positions 1 .. length.
+Positions somePositions(std::mt19937& random, std::int32_t length) {
+    Positions some;
+    for (std::int32_t p = 1; p <= length; ++p) {
+        if (random() % 3 != 0) {
+            some.push_back(p);
+        }
+    }
+    return some;
+}
+
 // Each copy of the comparison that this processor runs, named by its instruction set: the
 // program takes only one of them, the widest, and the others must agree with the definition too.
 class NarrowingByKernel : public ::testing::TestWithParam<const PassKernel*> {
@@ -228,26 +261,11 @@ TEST_P(NarrowingByKernel, AgreesWithTheDefinitionOnRandomReads) {
         0, 1, 127, 128, 255, -1, -128, 65535, 2.5, -0.5, 4294967295.0, -2147483648.0, 1e12};
     for (int round = 0; round < 40; ++round) {
         const auto length = static_cast<std::int32_t>(1 + random() % 300);
-        Bytes before(static_cast<std::size_t>(length));
-        for (auto& byte : before) {
-            byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3);
-        }
-        Bytes after = before;
-        after.resize(
-            static_cast<std::size_t>(std::max(1, length + static_cast<int>(random() % 9) - 4)));
-        for (auto& byte : after) {
-            if (random() % 5 == 0) {
-                byte = static_cast<std::uint8_t>(random());
-            }
-        }
+        Bytes before = randomRead(random, length);
+        const Bytes after = nextRead(random, before);
         const Snapshot previous = Snapshot::fromBytes(before);
         const Snapshot current = Snapshot::fromBytes(after);
-        Positions some;
-        for (std::int32_t p = 1; p <= length; ++p) {
-            if (random() % 3 != 0) {
-                some.push_back(p);
-            }
-        }
+        const Positions some = somePositions(random, length);
         for (const auto form : {CandidateSet::Form::AllPositions, CandidateSet::Form::Bitmap,
                                 CandidateSet::Form::Sorted, CandidateSet::Form::AllBut}) {
             const Positions candidates = form == CandidateSet::Form::AllPositions
@@ -632,10 +650,7 @@ TEST(Narrowing, AgreesWithTheDefinitionForEveryKindOnRandomReads) {
     }
     for (int round = 0; round < 6; ++round) {
         const auto length = static_cast<std::int32_t>(1 + random() % 400);
-        Bytes before(static_cast<std::size_t>(length));
-        for (auto& byte : before) {
-            byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3);
-        }
+        Bytes before = randomRead(random, length);
         // Edge values, as floats and doubles in either order, here and there.
         for (int sprinkled = 0; sprinkled < length / 16; ++sprinkled) {
             const double value = special[random() % special.size()];
@@ -647,22 +662,10 @@ TEST(Narrowing, AgreesWithTheDefinitionForEveryKindOnRandomReads) {
                 before[at + k] = bytes[k];
             }
         }
-        Bytes after = before;
-        after.resize(
-            static_cast<std::size_t>(std::max(1, length + static_cast<int>(random() % 9) - 4)));
-        for (auto& byte : after) {
-            if (random() % 5 == 0) {
-                byte = static_cast<std::uint8_t>(random());
-            }
-        }
+        const Bytes after = nextRead(random, before);
         const Snapshot previous = Snapshot::fromBytes(before);
         const Snapshot current = Snapshot::fromBytes(after);
-        Positions some;
-        for (std::int32_t p = 1; p <= length; ++p) {
-            if (random() % 3 != 0) {
-                some.push_back(p);
-            }
-        }
+        const Positions some = somePositions(random, length);
         for (const Kind& kind : kinds) {
             const bool floating = kind.numberKind == kFloatingPoint;
             std::vector<PassCriteria> passes;
