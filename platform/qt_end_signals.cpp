@@ -48,18 +48,18 @@ QtEndSignals::QtEndSignals(std::array<int, 2> pipe) : m_readEnd(pipe[0]), m_writ
     sigemptyset(&handler.sa_mask);
     // A read of the savegame or a write of the settings that the signal interrupts goes on.
     handler.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        ::sigaction(kSignals.at(i), nullptr, &m_before.at(i));
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+        ::sigaction(kEndSignals.at(i), nullptr, &m_before.at(i));
         if (m_before.at(i).sa_handler != SIG_IGN) {
-            m_installed.at(i) = ::sigaction(kSignals.at(i), &handler, nullptr) == 0;
+            m_installed.at(i) = ::sigaction(kEndSignals.at(i), &handler, nullptr) == 0;
         }
     }
 }
 
 QtEndSignals::~QtEndSignals() {
-    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
         if (m_installed.at(i)) {
-            ::sigaction(kSignals.at(i), &m_before.at(i), nullptr);
+            ::sigaction(kEndSignals.at(i), &m_before.at(i), nullptr);
         }
     }
     endSignalPipe = -1;
@@ -69,11 +69,7 @@ void QtEndSignals::endByCaughtSignal() const {
     if (m_caught == 0) {
         return;
     }
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    ::sigaction(m_caught, &byDefault, nullptr);
-    ::raise(m_caught);
+    endBySignal(m_caught);
 }
 
 void QtEndSignals::readPipe() {

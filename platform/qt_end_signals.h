@@ -8,6 +8,7 @@
 #include <csignal>
 #include <memory>
 
+#include "platform/end_signals.h"
 #include "platform/file_descriptor.h"
 
 namespace trovelight {
@@ -29,8 +30,6 @@ public:
     QtEndSignals(const QtEndSignals&) = delete;
     QtEndSignals& operator=(const QtEndSignals&) = delete;
 
-    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
-
     // The first signal caught, 0 while none has been.
     int caught() const { return m_caught; }
     // Ends the process by the signal caught, with that signal's own action, so that whoever
@@ -48,8 +47,8 @@ private:
     FileDescriptor m_readEnd;
     FileDescriptor m_writeEnd;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    std::array<struct sigaction, kSignals.size()> m_before{};
-    std::array<bool, kSignals.size()> m_installed{};
+    std::array<struct sigaction, kEndSignals.size()> m_before{};
+    std::array<bool, kEndSignals.size()> m_installed{};
     int m_caught = 0;
 };
 

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/end_signals.h"
+
 namespace trovelight {
 namespace {
 
@@ -22,12 +24,10 @@ struct Record {
 constexpr std::size_t kMostRecords = 16;
 std::array<Record, kMostRecords> records;
 
-constexpr std::array kExitSignals{SIGINT, SIGTERM, SIGHUP};
-
 sigset_t exitSignalSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kExitSignals) {
+    for (const int signal : kEndSignals) {
         sigaddset(&set, signal);
     }
     return set;
@@ -40,8 +40,7 @@ void onExitSignal(int signal) {
         }
     }
     // Held back while this runs, the signal ends the program once the handler returns.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    endBySignal(signal);
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ TemporaryFileRecord::~TemporaryFileRecord() {
 }
 
 void removeTemporaryFilesOnExitSignals() {
-    for (const int signal : kExitSignals) {
+    for (const int signal : kEndSignals) {
         struct sigaction before {};
         ::sigaction(signal, nullptr, &before);
         if (before.sa_handler != SIG_IGN) {

@@ -47,7 +47,7 @@ int endRequestsAfter(QtEndSignals& endSignals, const std::vector<int>& raised) {
 }
 
 TEST(QtEndSignalsTest, EachSignalAsksTheEventLoopToEndOnce) {
-    for (const int number : QtEndSignals::kSignals) {
+    for (const int number : kEndSignals) {
         SCOPED_TRACE(number);
         QtEndSignals endSignals;
         EXPECT_EQ(endRequestsAfter(endSignals, {number, number}), 1);
