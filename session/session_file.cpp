@@ -316,16 +316,15 @@ struct ByteRun {
 // bring back, cover; merged, in order.
 std::vector<ByteRun> runsFor(const SearchSession& session, std::int32_t width,
                              std::int32_t length) {
-    PositionList positions = session.state.candidateOffsets.sortedPositions();
+    const PositionList& candidates = session.state.candidateOffsets.sortedPositions();
+    PositionList both;
     if (session.undoPoint) {
         const PositionList& undone = session.undoPoint->candidates.sortedPositions();
-        PositionList both;
-        both.reserve(positions.size() + undone.size());
-        std::ranges::set_union(positions, undone, std::back_inserter(both));
-        positions = std::move(both);
+        both.reserve(candidates.size() + undone.size());
+        std::ranges::set_union(candidates, undone, std::back_inserter(both));
     }
     std::vector<ByteRun> runs;
-    for (const std::int32_t position : positions) {
+    for (const std::int32_t position : session.undoPoint ? both : candidates) {
         if (position > length) {
             break;
         }
