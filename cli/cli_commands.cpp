@@ -214,6 +214,19 @@ void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
                   std::string(number.data(), written.ptr));
 }
 
+// The entered value is remembered as the window's value box is, so a search without --value may
+// compare with a number typed several commands ago: say so, since the user may expect the last
+// read.
+void noteRememberedValue(const SearchCommand& command, const SearchSession& session,
+                         Terminal& terminal) {
+    if (command.changeBy || command.options.valueText || session.valueText.empty() ||
+        session.state.compareTo != CompareTo::kEnteredValue) {
+        return;
+    }
+    terminal.note("note: comparing with the entered value " + session.valueText +
+                  "; --previous compares with the last read");
+}
+
 // Clicks the option buttons the command names, in the order of the window's groups. The
 // number kind and byte order, which only the command line sets, come with the size.
 int applyOptions(const SearchOptions& options, SearchSession& session, Terminal& terminal) {
@@ -328,6 +341,7 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     }
     checkValueBox(session, terminal);
     noteIgnoredCharacters(session, terminal);
+    noteRememberedValue(command, session, terminal);
     std::optional<ChangeBy> changeBy;
     if (command.changeBy) {
         const auto amount = changeAmount(command.changeBy->amountText, state.numberKind);

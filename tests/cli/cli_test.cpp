@@ -130,6 +130,25 @@ TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneDoesNothing) {
     EXPECT_EQ(stillEmpty.output, "");
 }
 
+TEST_F(CommandLine, ASearchWithoutValueNamesTheRememberedOne) {
+    constexpr const char* kNote =
+        "note: comparing with the entered value 20; --previous compares with the last read";
+    startOn({10, 20, 30});
+    const ProgramRun typed = run({"search", session, "--value", "20"});
+    EXPECT_EQ(typed.errors.find("note:"), std::string::npos) << typed.errors;
+    const ProgramRun remembered = run({"search", session, "--op", "ge"});
+    EXPECT_NE(remembered.errors.find(kNote), std::string::npos) << remembered.errors;
+    for (const std::vector<std::string>& previous :
+         {std::vector<std::string>{"--increased-by", "0"}, std::vector<std::string>{"--previous"},
+          std::vector<std::string>{}}) {
+        std::vector<std::string> arguments{"search", session};
+        arguments.insert(arguments.end(), previous.begin(), previous.end());
+        const ProgramRun compared = run(arguments);
+        EXPECT_EQ(compared.exitStatus, 0) << compared.errors;
+        EXPECT_EQ(compared.errors.find("note:"), std::string::npos) << compared.errors;
+    }
+}
+
 TEST_F(CommandLine, WrongArgumentsAreAUsageError) {
     startOn({1});
     const Bytes before = readAll(session);
