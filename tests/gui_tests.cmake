@@ -54,6 +54,11 @@ add_executable(trovelight_screenshot mainwindow/screenshot_tour.cpp)
 target_link_libraries(trovelight_screenshot PRIVATE trovelight_gui_test_support Qt6::Test)
 target_compile_options(trovelight_screenshot PRIVATE ${TROVELIGHT_WARNINGS})
 
+# Not a test: times the window next to the core for scripts/measure-window.
+add_executable(trovelight_measure_window mainwindow/measure_window.cpp)
+target_link_libraries(trovelight_measure_window PRIVATE trovelight_gui_test_support Qt6::Test)
+target_compile_options(trovelight_measure_window PRIVATE ${TROVELIGHT_WARNINGS})
+
 # Not a test: shows the dialogs and the help window for the pictures in docs/screenshots.
 add_executable(trovelight_dialog_screenshots dialogs/dialog_screenshots.cpp)
 target_link_libraries(trovelight_dialog_screenshots PRIVATE trovelight_gui_test_support Qt6::Test)
