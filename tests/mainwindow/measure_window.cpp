@@ -111,6 +111,12 @@ public:
             std::exit(1);
         }
         m_window.show();
+        // The window's first painting is not part of any step.
+        if (!QTest::qWaitForWindowExposed(&m_window)) {
+            std::cerr << "trovelight_measure_window: the window was never shown\n";
+            std::exit(1);
+        }
+        QApplication::processEvents();
     }
 
     void read() {
