@@ -240,12 +240,11 @@ void measure(const Savegame& savegame, const std::vector<PassKind>& kinds) {
     for (std::size_t step = 0; step < window.size(); ++step) {
         const char* name = step == 0 ? "first read" : kinds[step - 1].name;
         std::cout << std::fixed << std::setprecision(3) << std::left << std::setw(18) << name
-                  << std::right << " window " << std::setw(6) << window[step].seconds
-                  << " s, core " << std::setw(6) << core[step].seconds << " s, window / core "
+                  << std::right << " window " << std::setw(6) << window[step].seconds << " s, core "
+                  << std::setw(6) << core[step].seconds << " s, window / core "
                   << std::setprecision(2) << window[step].seconds / core[step].seconds
-                  << "; peak: window " << static_cast<double>(window[step].peak) / size
-                  << ", core " << static_cast<double>(core[step].peak) / size
-                  << " bytes per byte" << std::endl;
+                  << "; peak: window " << static_cast<double>(window[step].peak) / size << ", core "
+                  << static_cast<double>(core[step].peak) / size << " bytes per byte" << std::endl;
     }
 }
 
@@ -255,7 +254,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     loadLayoutFonts();
     if (argc != 4 && argc != 7) {
-        std::cerr << "usage: trovelight_measure_window OLD NEW GAME [ROWS-OLD ROWS-NEW ROWS-GAME]\n";
+        std::cerr
+            << "usage: trovelight_measure_window OLD NEW GAME [ROWS-OLD ROWS-NEW ROWS-GAME]\n";
         return 1;
     }
     measure({argv[1], argv[2], argv[3]},
