@@ -79,6 +79,8 @@ struct PassKind {
     const char* comparisonButton;
     std::int16_t comparison;
     const char* value;  // empty: against the previous read
+
+    bool againstEnteredValue() const { return value[0] != '\0'; }
 };
 
 // The core's side of a step: reads the savegame as the command line does and keeps nothing of
@@ -128,10 +130,9 @@ public:
         click("cmdReset");
     }
     void choose(const PassKind& kind) {
-        const bool entered = kind.value[0] != '\0';
-        click(entered ? "optEnteredValue" : "optPreviousValue");
+        click(kind.againstEnteredValue() ? "optEnteredValue" : "optPreviousValue");
         click(kind.comparisonButton);
-        if (entered) {
+        if (kind.againstEnteredValue()) {
             m_window.findChild<QLineEdit*>(QStringLiteral("txtValue"))
                 ->setText(QString::fromLatin1(kind.value));
         }
@@ -163,8 +164,8 @@ public:
     void read() { (void)newSearchStep(m_session, m_front); }
     void reset() { (void)resetStep(m_session, m_front); }
     void choose(const PassKind& kind) {
-        const bool entered = kind.value[0] != '\0';
-        m_session.state.compareTo = entered ? CompareTo::kEnteredValue : CompareTo::kPreviousValue;
+        m_session.state.compareTo =
+            kind.againstEnteredValue() ? CompareTo::kEnteredValue : CompareTo::kPreviousValue;
         m_session.state.comparisonType = kind.comparison;
         m_session.valueText = kind.value;
     }
