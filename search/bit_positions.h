@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -63,6 +64,24 @@ inline void appendBitPositions(std::span<const std::uint64_t> words, std::int32_
                     out += writeBitPositions<kAlways>(word, at, out);
                 }
                 at += CandidateSet::kWordBits;
+            }
+        }
+    } else if (count < static_cast<std::int64_t>(words.size())) {
+        // Most words empty, but too few groups of them to skip: the words that hold a bit are
+        // gathered first, with no branch, and only they are taken.
+        constexpr std::size_t kChunk = 256;
+        std::array<std::uint16_t, kChunk> holding;
+        for (std::size_t chunk = 0; chunk < words.size(); chunk += kChunk) {
+            const std::size_t end = std::min(chunk + kChunk, words.size());
+            std::size_t held = 0;
+            for (std::size_t w = chunk; w < end; ++w) {
+                holding[held] = static_cast<std::uint16_t>(w - chunk);
+                held += words[w] != 0 ? 1 : 0;
+            }
+            for (std::size_t k = 0; k < held; ++k) {
+                const std::size_t w = chunk + holding[k];
+                out += writeBitPositions<kAlways>(
+                    words[w], first + static_cast<std::int32_t>(w) * CandidateSet::kWordBits, out);
             }
         }
     } else {

@@ -53,6 +53,14 @@ template <ByteTest Test>
 inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
     return testBytes<Test>(_mm512_loadu_si512(a), _mm512_set1_epi8(static_cast<char>(b)));
 }
+
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    return _mm512_cmpeq_epi8_mask(
+        _mm512_and_si512(_mm512_loadu_si512(bytes), _mm512_set1_epi8(static_cast<char>(bits))),
+        _mm512_set1_epi8(static_cast<char>(value)));
+}
 #elif defined(__AVX2__)
 template <ByteTest Test>
 inline __m256i testBytes(__m256i a, __m256i b) {
@@ -87,6 +95,15 @@ template <ByteTest Test>
 inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
     const __m256i splat = _mm256_set1_epi8(static_cast<char>(b));
     return maskOf(testBytes<Test>(load32(a), splat), testBytes<Test>(load32(a + 32), splat));
+}
+
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    const __m256i kept = _mm256_set1_epi8(static_cast<char>(bits));
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    return maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(load32(bytes), kept), wanted),
+                  _mm256_cmpeq_epi8(_mm256_and_si256(load32(bytes + 32), kept), wanted));
 }
 #elif defined(__SSE2__)
 template <ByteTest Test>
@@ -130,6 +147,19 @@ inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
     }
     return bits;
 }
+
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    const __m128i kept = _mm_set1_epi8(static_cast<char>(bits));
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        mask |=
+            maskOf(_mm_cmpeq_epi8(_mm_and_si128(load16(bytes + 16 * part), kept), wanted), part);
+    }
+    return mask;
+}
 #else
 template <ByteTest Test>
 inline bool testByte(std::uint8_t a, std::uint8_t b) {
@@ -158,6 +188,16 @@ inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
         bits |= static_cast<std::uint64_t>(testByte<Test>(a[i], b)) << i;
     }
     return bits;
+}
+
+// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
+inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
+                                   std::uint8_t value) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < kWordBits; ++i) {
+        mask |= static_cast<std::uint64_t>((bytes[i] & bits) == value) << i;
+    }
+    return mask;
 }
 #endif
 
@@ -192,18 +232,6 @@ inline std::uint64_t topBits(ByteVector bytes) {
     }
     return bits;
 #endif
-}
-
-// Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
-inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
-                                   std::uint8_t value) {
-    std::uint64_t mask = 0;
-    for (int part = 0; part < kWordBits; part += kVectorBytes) {
-        ByteVector loaded;
-        std::memcpy(&loaded, bytes + part, sizeof loaded);
-        mask |= topBits(std::bit_cast<ByteVector>((loaded & bits) == value)) << part;
-    }
-    return mask;
 }
 
 // The lanes of type T that start at `bytes`, each read in the given byte order.

@@ -568,8 +568,12 @@ template <typename Floating, bool BigEndian>
 CandidateSet narrowFloating(CandidateSet candidates, const PassInputs& in) {
     const PassCriteria& criteria = in.criteria;
     auto narrow = [&]<Comparison Op>() {
-        return narrowWith(std::move(candidates), in,
-                          LaneRule<Floating, BigEndian, FloatingPrevious<Floating, Op>>{});
+        if constexpr (sizeof(Floating) == 4 && !kOrders<Op>) {
+            return narrowWith(std::move(candidates), in, FloatSameRule<BigEndian, Op>{});
+        } else {
+            return narrowWith(std::move(candidates), in,
+                              LaneRule<Floating, BigEndian, FloatingPrevious<Floating, Op>>{});
+        }
     };
     if (criteria.changeBy) {
         switch (criteria.changeBy->direction) {

@@ -192,6 +192,70 @@ struct PreviousRule {
     }
 };
 
+// Floats (4 bytes) compared for = or != with the float at the same position of the previous
+// read, decided from byte masks as whole numbers are: two floats are equal when their bits are
+// and the value is no NaN, or when both are zeros of either sign. Byte 3 (the most significant)
+// holds the sign and the top of the exponent, the top bit of byte 2 the rest of it; a NaN has
+// every exponent bit set and a mantissa (the rest of byte 2, bytes 1 and 0) other than zero.
+// One pair of loads per block, where loading the floats as lanes takes one per byte of a float.
+template <bool BigEndian, Comparison Op>
+struct FloatSameRule {
+    static_assert(Op == Comparison::Equal || Op == Comparison::NotEqual);
+    static constexpr bool kFetchesCurrent = true;
+    static constexpr bool kFetchesPrevious = true;
+
+    struct Masks {
+        std::uint64_t same = 0;         // the byte now is the byte before
+        std::uint64_t zero = 0;         // the byte now is 0
+        std::uint64_t lowAllSet = 0;    // the byte now is 0x7F but for its top bit
+        std::uint64_t topSet = 0;       // the byte now has its top bit set
+        std::uint64_t topOnly = 0;      // the byte now is 0x80
+        std::uint64_t bothLowZero = 0;  // the byte is 0 but for its top bit, now and before
+    };
+
+    bool keeps(const std::uint8_t* now, const std::uint8_t* before) const {
+        return compare<Op>(floatingAt<float, BigEndian>(now), floatingAt<float, BigEndian>(before));
+    }
+    Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
+        Masks masks;
+        const std::uint64_t lowZero = bitsEqualMask(now, 0x7F, 0);
+        masks.same = byteMask<ByteTest::Equal>(now, before);
+        masks.lowAllSet = bitsEqualMask(now, 0x7F, 0x7F);
+        masks.topSet = bitsEqualMask(now, 0x80, 0x80);
+        masks.zero = lowZero & ~masks.topSet;
+        masks.topOnly = lowZero & masks.topSet;
+        masks.bothLowZero = lowZero & bitsEqualMask(before, 0x7F, 0);
+        return masks;
+    }
+    // Most blocks of a savegame are unchanged since the previous read, and random bytes hold an
+    // infinity once in four million floats: the branches below are seldom taken, and the common
+    // path needs three shifts of masks.
+    std::uint64_t kept(const Masks& here, const Masks& next) const {
+        // Bit i: whether byte k of the float at position i passes the byte test `mask`.
+        const auto byteK = [&](std::uint64_t Masks::*mask, int k) {
+            return shifted(here.*mask, next.*mask, byteOffset<4, BigEndian>(k));
+        };
+        // Every exponent bit set: an infinity (the mantissa 0) or a NaN.
+        const std::uint64_t exponentSet = byteK(&Masks::lowAllSet, 3) & byteK(&Masks::topSet, 2);
+        std::uint64_t notANumber = exponentSet;
+        if (const std::uint64_t infinities = exponentSet & byteK(&Masks::topOnly, 2);
+            infinities != 0) [[unlikely]] {
+            notANumber &= ~(infinities & byteK(&Masks::zero, 0) & byteK(&Masks::zero, 1));
+        }
+        constexpr std::uint64_t kReach = (1 << 3) - 1;  // the bytes of the next block a float spans
+        std::uint64_t equal = ~notANumber;
+        if (here.same != kAll || (next.same & kReach) != kReach) [[unlikely]] {
+            // Bytes 0 to 2 the same and zero now are zero before as well.
+            const std::uint64_t lowSame =
+                byteK(&Masks::same, 0) & byteK(&Masks::same, 1) & byteK(&Masks::same, 2);
+            const std::uint64_t bothZero = byteK(&Masks::zero, 0) & byteK(&Masks::zero, 1) &
+                                           byteK(&Masks::zero, 2) & byteK(&Masks::bothLowZero, 3);
+            equal = lowSame & ((byteK(&Masks::same, 3) & ~notANumber) | bothZero);
+        }
+        return Op == Comparison::Equal ? equal : ~equal;
+    }
+};
+
 // Against the bytes of one value of this width. `WithBelow` false: equality only.
 template <int Width, bool Signed, bool WithBelow>
 ValueMasks<Width> constantMasks(const std::uint8_t* now, std::uint64_t pattern) {

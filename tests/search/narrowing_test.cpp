@@ -557,6 +557,66 @@ TEST(FloatingPoint, ComparesWithThePreviousReadAsNumbers) {
     }
 }
 
+// Floats compared for = and != with the previous read are decided 64 positions at a time from
+// the bytes: each pair of bit patterns where the bytes and the numbers disagree (zeros of either
+// sign, NaNs equal to their own bits, infinities next to NaNs), at every place a float can take
+// across a block's edge, in an otherwise unchanged read and with the bytes around it changed.
+TEST_P(NarrowingByKernel, DecidesFloatsAgainstThePreviousReadAtEveryPlaceInABlock) {
+    struct Pair {
+        std::uint32_t before;
+        std::uint32_t now;
+    };
+    const std::vector<Pair> pairs{
+        {0x7FC00000, 0x7FC00000},  // a NaN, the same bits
+        {0x7F800001, 0x7F800001},  // a NaN whose mantissa is all in its lowest byte
+        {0xFF800100, 0xFF800100},  // a negative NaN, the mantissa in the second byte
+        {0x7F800000, 0x7F800000},  // infinity
+        {0xFF800000, 0xFF800000},  // minus infinity
+        {0x7F800000, 0x7F800001},  // infinity, then a NaN
+        {0x00000000, 0x80000000},  // +0, then -0
+        {0x80000000, 0x00000000},  // -0, then +0
+        {0x00000000, 0x00000001},  // +0, then the smallest subnormal
+        {0x00800000, 0x00800000},  // the smallest normal number
+        {0x3F800000, 0xBF800000},  // 1, then -1
+    };
+    constexpr std::int32_t kLength = 200;
+    for (const bool bigEndian : {false, true}) {
+        for (const bool aroundChanged : {false, true}) {
+            for (const Pair& pair : pairs) {
+                for (std::int32_t at = 56; at < 136; ++at) {
+                    Bytes before(kLength, 0x41);
+                    Bytes now = before;
+                    if (aroundChanged) {
+                        now[static_cast<std::size_t>(at - 1)] ^= 1;
+                    }
+                    const Bytes was = bytesOf(pair.before, 4, bigEndian);
+                    const Bytes is = bytesOf(pair.now, 4, bigEndian);
+                    std::ranges::copy(was, before.begin() + at);
+                    std::ranges::copy(is, now.begin() + at);
+                    const Snapshot previous = Snapshot::fromBytes(before);
+                    const Snapshot current = Snapshot::fromBytes(now);
+                    for (const std::int16_t op : {kEqual, kNotEqual}) {
+                        const PassCriteria criteria{.dataSize = kFourBytes,
+                                                    .comparisonType = op,
+                                                    .numberKind = kFloatingPoint,
+                                                    .byteOrder = bigEndian
+                                                                     ? ByteOrder::kBigEndian
+                                                                     : ByteOrder::kLittleEndian};
+                        const Positions all = CandidateSet::allPositions(kLength).positions();
+                        EXPECT_EQ(
+                            narrow(CandidateSet::allPositions(kLength), current, previous, criteria)
+                                .positions(),
+                            referencePass(current, previous, all, criteria))
+                            << std::hex << pair.before << " to " << pair.now << std::dec
+                            << " at byte " << at << " op " << op << (bigEndian ? " big" : "")
+                            << (aroundChanged ? " with a byte before it changed" : "");
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A double holds 2^60 and 2^60 + 1 alike; eight-byte values are told apart exactly, with each
 // other and with an entered number, at the ends of both ranges too.
 TEST(EightBytes, CompareExactly) {
