@@ -57,7 +57,7 @@ inline std::uint64_t byteMask(const std::uint8_t* a, std::uint8_t b) {
 // Bit i tells whether byte i, with only the bits of `bits` kept, is `value`.
 inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
                                    std::uint8_t value) {
-    return _mm512_cmpeq_epi8_mask(
+    return testBytes<ByteTest::Equal>(
         _mm512_and_si512(_mm512_loadu_si512(bytes), _mm512_set1_epi8(static_cast<char>(bits))),
         _mm512_set1_epi8(static_cast<char>(value)));
 }
@@ -102,8 +102,8 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
                                    std::uint8_t value) {
     const __m256i kept = _mm256_set1_epi8(static_cast<char>(bits));
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
-    return maskOf(_mm256_cmpeq_epi8(_mm256_and_si256(load32(bytes), kept), wanted),
-                  _mm256_cmpeq_epi8(_mm256_and_si256(load32(bytes + 32), kept), wanted));
+    return maskOf(testBytes<ByteTest::Equal>(_mm256_and_si256(load32(bytes), kept), wanted),
+                  testBytes<ByteTest::Equal>(_mm256_and_si256(load32(bytes + 32), kept), wanted));
 }
 #elif defined(__SSE2__)
 template <ByteTest Test>
@@ -155,8 +155,9 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
     std::uint64_t mask = 0;
     for (int part = 0; part < 4; ++part) {
-        mask |=
-            maskOf(_mm_cmpeq_epi8(_mm_and_si128(load16(bytes + 16 * part), kept), wanted), part);
+        mask |= maskOf(
+            testBytes<ByteTest::Equal>(_mm_and_si128(load16(bytes + 16 * part), kept), wanted),
+            part);
     }
     return mask;
 }
@@ -195,7 +196,9 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
                                    std::uint8_t value) {
     std::uint64_t mask = 0;
     for (int i = 0; i < kWordBits; ++i) {
-        mask |= static_cast<std::uint64_t>((bytes[i] & bits) == value) << i;
+        mask |= static_cast<std::uint64_t>(
+                    testByte<ByteTest::Equal>(static_cast<std::uint8_t>(bytes[i] & bits), value))
+                << i;
     }
     return mask;
 }

@@ -207,9 +207,9 @@ struct FloatSameRule {
     struct Masks {
         std::uint64_t same = 0;         // the byte now is the byte before
         std::uint64_t zero = 0;         // the byte now is 0
+        std::uint64_t lowZero = 0;      // the byte now is 0 but for its top bit
         std::uint64_t lowAllSet = 0;    // the byte now is 0x7F but for its top bit
         std::uint64_t topSet = 0;       // the byte now has its top bit set
-        std::uint64_t topOnly = 0;      // the byte now is 0x80
         std::uint64_t bothLowZero = 0;  // the byte is 0 but for its top bit, now and before
     };
 
@@ -218,13 +218,12 @@ struct FloatSameRule {
     }
     Masks masks(const std::uint8_t* now, const std::uint8_t* before) const {
         Masks masks;
-        const std::uint64_t lowZero = bitsEqualMask(now, 0x7F, 0);
         masks.same = byteMask<ByteTest::Equal>(now, before);
+        masks.lowZero = bitsEqualMask(now, 0x7F, 0);
         masks.lowAllSet = bitsEqualMask(now, 0x7F, 0x7F);
         masks.topSet = bitsEqualMask(now, 0x80, 0x80);
-        masks.zero = lowZero & ~masks.topSet;
-        masks.topOnly = lowZero & masks.topSet;
-        masks.bothLowZero = lowZero & bitsEqualMask(before, 0x7F, 0);
+        masks.zero = masks.lowZero & ~masks.topSet;
+        masks.bothLowZero = masks.lowZero & bitsEqualMask(before, 0x7F, 0);
         return masks;
     }
     // Most blocks of a savegame are unchanged since the previous read, and random bytes hold an
@@ -238,7 +237,8 @@ struct FloatSameRule {
         // Every exponent bit set: an infinity (the mantissa 0) or a NaN.
         const std::uint64_t exponentSet = byteK(&Masks::lowAllSet, 3) & byteK(&Masks::topSet, 2);
         std::uint64_t notANumber = exponentSet;
-        if (const std::uint64_t infinities = exponentSet & byteK(&Masks::topOnly, 2);
+        // Those with the rest of byte 2 zero are infinities where bytes 0 and 1 are zero too.
+        if (const std::uint64_t infinities = exponentSet & byteK(&Masks::lowZero, 2);
             infinities != 0) [[unlikely]] {
             notANumber &= ~(infinities & byteK(&Masks::zero, 0) & byteK(&Masks::zero, 1));
         }

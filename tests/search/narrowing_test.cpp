@@ -580,6 +580,7 @@ TEST_P(NarrowingByKernel, DecidesFloatsAgainstThePreviousReadAtEveryPlaceInABloc
         {0x3F800000, 0xBF800000},  // 1, then -1
     };
     constexpr std::int32_t kLength = 200;
+    const Positions all = CandidateSet::allPositions(kLength).positions();
     for (const bool bigEndian : {false, true}) {
         for (const bool aroundChanged : {false, true}) {
             for (const Pair& pair : pairs) {
@@ -602,7 +603,6 @@ TEST_P(NarrowingByKernel, DecidesFloatsAgainstThePreviousReadAtEveryPlaceInABloc
                                                     .byteOrder = bigEndian
                                                                      ? ByteOrder::kBigEndian
                                                                      : ByteOrder::kLittleEndian};
-                        const Positions all = CandidateSet::allPositions(kLength).positions();
                         EXPECT_EQ(
                             narrow(CandidateSet::allPositions(kLength), current, previous, criteria)
                                 .positions(),
