@@ -91,21 +91,15 @@ private:
 };
 
 // The terminal's side of a search step: the savegame read after a note, what the step finds
-// printed as it comes.
+// printed as it comes. The savegame is read into the session that `writer` will save, which
+// keeps memory and time low on a large one.
 class TerminalFrontEnd final : public SearchFrontEnd {
 public:
-    // `opened` is the savegame opened earlier, if that worked; the first read takes it.
-    TerminalFrontEnd(Terminal& terminal, std::string savegamePath,
-                     std::optional<OpenedSavegame> opened = std::nullopt)
-        : m_terminal(terminal),
-          m_savegamePath(std::move(savegamePath)),
-          m_opened(std::move(opened)) {}
+    TerminalFrontEnd(Terminal& terminal, const SearchSession& session, SessionWriter& writer)
+        : m_terminal(terminal), m_session(session), m_writer(writer) {}
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
-        if (auto opened = std::exchange(m_opened, std::nullopt)) {
-            return std::move(*opened).read();
-        }
-        return trovelight::readSavegame(m_savegamePath);
+        return m_writer.readSavegame(m_session);
     }
     void showStatus(WorkStep step) override { m_terminal.status(step); }
     void showCount(std::int32_t count) override { m_terminal.count(count); }
@@ -114,14 +108,14 @@ public:
 
     // A failed read told to the user; the session file is kept as it was.
     int fail(const SavegameFailure& failure) {
-        return m_terminal.fail(kExitFileFailure,
-                               m_savegamePath + ": " + messages::failureMessage(failure));
+        return m_terminal.fail(kExitFileFailure, m_session.state.savegamePath + ": " +
+                                                     messages::failureMessage(failure));
     }
 
 private:
     Terminal& m_terminal;
-    std::string m_savegamePath;
-    std::optional<OpenedSavegame> m_opened;
+    const SearchSession& m_session;
+    SessionWriter& m_writer;
 };
 
 // What went wrong with a session file, on one line.
@@ -143,10 +137,8 @@ std::string sessionFailureText(const SessionFailure& failure, const std::string&
     return path + " is not a Trovelight session, or it is damaged";
 }
 
-std::optional<SearchSession> loadSession(
-    const std::string& path, Terminal& terminal,
-    const std::function<void(const std::string& savegamePath)>& savegamePathRead = {}) {
-    auto loaded = readSession(path, savegamePathRead);
+std::optional<SearchSession> loadSession(const std::string& path, Terminal& terminal) {
+    auto loaded = readSession(path);
     if (const auto* failure = std::get_if<SessionFailure>(&loaded)) {
         terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
         return std::nullopt;
@@ -154,13 +146,14 @@ std::optional<SearchSession> loadSession(
     return std::get<SearchSession>(std::move(loaded));
 }
 
-// Saves the session once standard output has taken what the command printed. The new session is
-// dropped, and the old file stays as it is, when standard output fails or when the session file
-// changed since `watch` was made (what the command computed from it is then not to be trusted).
-int save(const std::string& path, const SearchSession& session, Terminal& terminal,
-         const SessionFileWatch* watch = nullptr) {
+// Saves the session through `writer` once standard output has taken what the command printed.
+// The new session is dropped, and the old file stays as it is, when standard output fails or
+// when the session file changed since `watch` was made (what the command computed from it is
+// then not to be trusted).
+int save(SessionWriter& writer, const std::string& path, const SearchSession& session,
+         Terminal& terminal, const SessionFileWatch* watch = nullptr) {
     std::optional<std::string> withdrawnBecause;
-    const auto failure = writeSession(path, session, [&] {
+    const auto failure = writer.commit(session, [&] {
         if (watch != nullptr && !watch->unchanged()) {
             terminal.withhold();
             withdrawnBecause =
@@ -292,12 +285,13 @@ int runNew(const NewCommand& command, Terminal& terminal) {
                              "cannot find " + command.savegame + " from the current folder: " +
                                  fileErrorLine(fileErrorFromErrno(noFolder.value())));
     }
-    TerminalFrontEnd frontEnd(terminal, session.state.savegamePath);
+    SessionWriter writer(command.session);
+    TerminalFrontEnd frontEnd(terminal, session, writer);
     if (const auto failure = newSearchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
     session.state.savegameLength = session.state.currentImage.length();
-    return save(command.session, session, terminal);
+    return save(writer, command.session, session, terminal);
 }
 
 int runReset(const ResetCommand& command, Terminal& terminal) {
@@ -309,25 +303,17 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
     if (isTheSameFile(command.session, session->state.savegamePath)) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
-    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    SessionWriter writer(command.session);
+    TerminalFrontEnd frontEnd(terminal, *session, writer);
     if (const auto failure = resetStep(*session, frontEnd)) {
         return frontEnd.fail(*failure);
     }
-    return save(command.session, *session, terminal, &watch);
+    return save(writer, command.session, *session, terminal, &watch);
 }
 
 int runSearch(const SearchCommand& command, Terminal& terminal) {
-    // The savegame is opened as soon as the session names it: a large one is then read on
-    // another core while the rest of the session loads. A failure to open is told when the
-    // savegame is read.
-    std::optional<OpenedSavegame> opened;
     const SessionFileWatch watch(command.session);
-    auto loaded = loadSession(command.session, terminal, [&](const std::string& savegamePath) {
-        auto early = OpenedSavegame::open(savegamePath);
-        if (auto* savegame = std::get_if<OpenedSavegame>(&early)) {
-            opened.emplace(std::move(*savegame));
-        }
-    });
+    auto loaded = loadSession(command.session, terminal);
     if (!loaded) {
         return kExitFileFailure;
     }
@@ -355,11 +341,12 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
         }
         changeBy = ChangeBy{command.changeBy->direction, *amount};
     }
-    TerminalFrontEnd frontEnd(terminal, state.savegamePath, std::move(opened));
+    SessionWriter writer(command.session);
+    TerminalFrontEnd frontEnd(terminal, session, writer);
     if (const auto failure = searchStep(session, frontEnd, changeBy)) {
         return frontEnd.fail(*failure);
     }
-    return save(command.session, session, terminal, &watch);
+    return save(writer, command.session, session, terminal, &watch);
 }
 
 int runUndo(const UndoCommand& command, Terminal& terminal) {
@@ -368,12 +355,13 @@ int runUndo(const UndoCommand& command, Terminal& terminal) {
     if (!session) {
         return kExitFileFailure;
     }
-    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    SessionWriter writer(command.session);
+    TerminalFrontEnd frontEnd(terminal, *session, writer);
     if (!undoStep(*session, frontEnd)) {
         terminal.note(messages::kNothingToUndo);
         return kExitUsage;
     }
-    return save(command.session, *session, terminal, &watch);
+    return save(writer, command.session, *session, terminal, &watch);
 }
 
 int runList(const ListCommand& command, Terminal& terminal) {
@@ -381,7 +369,9 @@ int runList(const ListCommand& command, Terminal& terminal) {
     if (!session) {
         return kExitFileFailure;
     }
-    TerminalFrontEnd frontEnd(terminal, session->state.savegamePath);
+    // Listing reads nothing and writes nothing.
+    SessionWriter nothingWritten(command.session);
+    TerminalFrontEnd frontEnd(terminal, *session, nothingWritten);
     listStep(*session, frontEnd);
     return kExitDone;
 }

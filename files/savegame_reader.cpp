@@ -10,6 +10,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/file_descriptor.h"
 #include "platform/file_reading.h"
@@ -20,6 +21,41 @@ namespace {
 
 SavegameFailure systemFailure(int errorCode) {
     return {SavegameFailure::Kind::FileSystem, fileErrorFromErrno(errorCode)};
+}
+
+// A savegame opened and measured: refused when empty or too large for positions to count.
+std::variant<FileForReading, SavegameFailure> openSavegame(const std::string& path) {
+    auto opened = openForReading(path);
+    if (const auto* error = std::get_if<FileError>(&opened)) {
+        return SavegameFailure{SavegameFailure::Kind::FileSystem, *error};
+    }
+    const auto& status = std::get<FileForReading>(opened).status;
+    if (status.st_size > kLargestSavegame) {
+        return SavegameFailure{SavegameFailure::Kind::TooLarge};
+    }
+    if (status.st_size == 0) {
+        return SavegameFailure{SavegameFailure::Kind::Empty};
+    }
+    return std::get<FileForReading>(std::move(opened));
+}
+
+// Reads into `into` until it is full or the file ends; the bytes read, or the error.
+std::variant<std::size_t, int> readInto(int fd, std::span<std::uint8_t> into) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::read(fd, into.data() + done, into.size() - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 }  // namespace
@@ -49,19 +85,16 @@ struct OpenedSavegame::Reading {
         // Pieces small enough to tell progress often and to stop soon when asked.
         constexpr std::size_t kPiece = std::size_t{8} << 20;
         while (done < bytes.size() && !stop.stop_requested()) {
-            const ssize_t got =
-                ::read(file.get(), bytes.data() + done, std::min(kPiece, bytes.size() - done));
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                error = errno;
+            const auto got =
+                readInto(file.get(), bytes.subspan(done, std::min(kPiece, bytes.size() - done)));
+            if (const int* failure = std::get_if<int>(&got)) {
+                error = *failure;
                 break;
             }
-            if (got == 0) {
+            if (std::get<std::size_t>(got) == 0) {
                 break;  // the file shrank while it was read: keep what it still holds
             }
-            done += static_cast<std::size_t>(got);
+            done += std::get<std::size_t>(got);
             progress.store(done);
             progress.notify_all();
         }
@@ -83,18 +116,12 @@ OpenedSavegame::OpenedSavegame(OpenedSavegame&&) noexcept = default;
 OpenedSavegame::~OpenedSavegame() = default;
 
 std::variant<OpenedSavegame, SavegameFailure> OpenedSavegame::open(const std::string& path) {
-    auto opened = openForReading(path);
-    if (const auto* error = std::get_if<FileError>(&opened)) {
-        return SavegameFailure{SavegameFailure::Kind::FileSystem, *error};
+    auto opened = openSavegame(path);
+    if (const auto* failure = std::get_if<SavegameFailure>(&opened)) {
+        return *failure;
     }
     auto& [file, status] = std::get<FileForReading>(opened);
-    if (status.st_size > kLargestSavegame) {
-        return SavegameFailure{SavegameFailure::Kind::TooLarge};
-    }
     const auto length = static_cast<std::int32_t>(status.st_size);
-    if (length == 0) {
-        return SavegameFailure{SavegameFailure::Kind::Empty};
-    }
     try {
         return OpenedSavegame(std::make_unique<Reading>(std::move(file), length));
     } catch (const std::bad_alloc&) {
@@ -131,6 +158,47 @@ std::variant<Snapshot, SavegameFailure> OpenedSavegame::read(const ProgressRepor
                  static_cast<std::int64_t>(reading.buffer.bytes().size()));
     }
     return std::move(reading.buffer).finish(static_cast<std::int32_t>(reading.done));
+}
+
+std::variant<std::int32_t, SavegameFailure> streamSavegame(
+    const std::string& path, const std::function<void(std::int32_t length)>& starting,
+    const std::function<bool(std::span<const std::uint8_t> piece)>& take) {
+    auto opened = openSavegame(path);
+    if (const auto* failure = std::get_if<SavegameFailure>(&opened)) {
+        return *failure;
+    }
+    const auto& [file, status] = std::get<FileForReading>(opened);
+    const auto length = static_cast<std::int32_t>(status.st_size);
+    starting(length);
+    // The kernel copies the cached file into the same memory every time. Pieces of whole huge
+    // pages: a file written in such pieces is cached in huge pages, and mapping it back then
+    // costs one entry per 2 MiB instead of one per 4 KiB.
+    constexpr std::size_t kPiece = std::size_t{8} << 20;
+    std::vector<std::uint8_t> buffer(std::min(kPiece, static_cast<std::size_t>(length)));
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(length)) {
+        const auto piece = std::span(buffer).first(
+            std::min(buffer.size(), static_cast<std::size_t>(length) - done));
+        const auto got = readInto(file.get(), piece);
+        if (const int* failure = std::get_if<int>(&got)) {
+            return systemFailure(*failure);
+        }
+        const std::size_t read = std::get<std::size_t>(got);
+        if (read == 0) {
+            break;  // the file shrank while it was read: keep what it still holds
+        }
+        done += read;
+        if (!take(piece.first(read))) {
+            break;
+        }
+        if (read < piece.size()) {
+            break;
+        }
+    }
+    if (done == 0) {
+        return SavegameFailure{SavegameFailure::Kind::Empty};
+    }
+    return static_cast<std::int32_t>(done);
 }
 
 std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,

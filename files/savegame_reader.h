@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -47,6 +49,15 @@ private:
 
     std::unique_ptr<Reading> m_reading;
 };
+
+// Reads a savegame front to back through one small buffer used over and over, so that no
+// memory the size of the file is needed: `starting` hears the file's length before the first
+// piece, `take` gets every piece in order and returns false to stop the read. The length read,
+// less than the one told when the file shrank while it was read (or when `take` stopped it).
+// An empty file or one of 2 GiB or more is refused before `starting`.
+std::variant<std::int32_t, SavegameFailure> streamSavegame(
+    const std::string& path, const std::function<void(std::int32_t length)>& starting,
+    const std::function<bool(std::span<const std::uint8_t> piece)>& take);
 
 // Opens and reads a savegame whole.
 std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,

@@ -90,7 +90,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) {
         for (int attempt = 0; attempt < kMostTries && m_fd < 0; ++attempt) {
             m_temporary = (folder / (".trovelight-" + randomLetters())).string();
             // The system applies the umask to rw-rw-rw-, as for any file a program creates.
-            m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_fd = ::open(m_temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST) {
                 break;
             }
@@ -131,10 +131,28 @@ void AtomicFileWriter::fail(int errorCode) {
     }
 }
 
-void AtomicFileWriter::flushBuffer() {
-    if (!m_error && !writeAll(m_fd, m_buffer.data(), m_buffer.size())) {
-        fail(errno);
+void AtomicFileWriter::writeThrough(std::span<const std::uint8_t> bytes) {
+    if (m_error || bytes.empty()) {
+        return;
     }
+    if (!writeAll(m_fd, bytes.data(), bytes.size())) {
+        fail(errno);
+        return;
+    }
+    m_written += bytes.size();
+    m_unflushed += bytes.size();
+    // A large file goes to disk while the rest is still being made, instead of all of it at
+    // finish(): the disk then works alongside the program. Only a start; fsync still waits.
+    constexpr std::uint64_t kStartWritingEvery = std::uint64_t{32} << 20;
+    if (m_unflushed >= kStartWritingEvery) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_written - m_unflushed),
+                          static_cast<off_t>(m_unflushed), SYNC_FILE_RANGE_WRITE);
+        m_unflushed = 0;
+    }
+}
+
+void AtomicFileWriter::flushBuffer() {
+    writeThrough(m_buffer);
     m_buffer.clear();
 }
 
@@ -146,12 +164,45 @@ void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
         flushBuffer();
     }
     if (bytes.size() >= kBufferSize) {
-        if (!m_error && !writeAll(m_fd, bytes.data(), bytes.size())) {
-            fail(errno);
-        }
+        writeThrough(bytes);
         return;
     }
     m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+}
+
+void AtomicFileWriter::rewrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (m_fd < 0) {
+        fail(EBADF);
+    }
+    flushBuffer();
+    if (m_error) {
+        return;
+    }
+    if (offset + bytes.size() > m_written) {
+        fail(EINVAL);
+        return;
+    }
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
+                                         static_cast<off_t>(offset + done));
+        if (written < 0 && errno != EINTR) {
+            fail(errno);
+            return;
+        }
+        done += written < 0 ? 0 : static_cast<std::size_t>(written);
+    }
+}
+
+std::optional<GuardedMapping> AtomicFileWriter::mapWritten(std::uint64_t offset, std::size_t size,
+                                                           std::size_t alignment) {
+    if (m_fd < 0) {
+        return std::nullopt;
+    }
+    flushBuffer();
+    if (m_error || offset + size > m_written) {
+        return std::nullopt;
+    }
+    return GuardedMapping::map(m_fd, offset, size, alignment);
 }
 
 std::optional<FileError> AtomicFileWriter::finish() {

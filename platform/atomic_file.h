@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_errors.h"
+#include "platform/guarded_mapping.h"
 #include "platform/temporary_files.h"
 
 namespace trovelight {
@@ -31,6 +32,13 @@ public:
 
     // The first failure is kept; later writes do nothing.
     void write(std::span<const std::uint8_t> bytes);
+    // Writes over bytes already written, `offset` bytes from the start, keeping the same size.
+    void rewrite(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Bytes already written, mapped for reading from `offset`, a multiple of `alignment`
+    // (GuardedMapping::map); none after a failure, once finished, or if the system refuses.
+    std::optional<GuardedMapping> mapWritten(std::uint64_t offset, std::size_t size,
+                                             std::size_t alignment);
+    bool failed() const { return m_error.has_value(); }
     // The new content on disk, whole, in the temporary file; the target is still as it was, and
     // stays so if the writer goes without commit().
     std::optional<FileError> finish();
@@ -38,6 +46,7 @@ public:
     std::optional<FileError> commit();
 
 private:
+    void writeThrough(std::span<const std::uint8_t> bytes);
     void flushBuffer();
     void fail(int errorCode);
 
@@ -46,6 +55,9 @@ private:
     std::optional<TemporaryFileRecord> m_record;
     int m_fd = -1;
     std::vector<std::uint8_t> m_buffer;
+    // Bytes handed to the system since it was last asked to start writing them to disk.
+    std::uint64_t m_written = 0;
+    std::uint64_t m_unflushed = 0;
     std::optional<FileError> m_error;
 };
 

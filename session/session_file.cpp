@@ -15,7 +15,10 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -25,10 +28,17 @@ namespace trovelight {
 namespace {
 
 // The last two characters number the layout. Sessions of the earlier layouts still load: in
-// layout 02 every whole read starts at a 4 KiB boundary, and in layouts 02 and 03 the header has
-// no checksum of its own.
+// layout 02 every whole read starts at a 4 KiB boundary, in layouts 02 and 03 the header has no
+// checksum of its own, and up to layout 05 the read comes last and the checksum at the end
+// covers the whole file.
+//
+// From layout 06 on the read comes right after the header, so that a session can be written
+// while the savegame is read; the checksum at the end covers what follows the header (which has
+// its own), so that a header can be mended in place once the read is over.
 using Magic = std::array<std::uint8_t, 8>;
-constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '5'};
+constexpr Magic kMagic{'T', 'L', 'S', 'E', 'S', 'S', '0', '6'};
+// Sessions from before the read came first.
+constexpr Magic kMagicReadLast{'T', 'L', 'S', 'E', 'S', 'S', '0', '5'};
 // Sessions from before values of eight bytes, floating-point and big-endian values, and undo.
 constexpr Magic kMagicWithoutValueKinds{'T', 'L', 'S', 'E', 'S', 'S', '0', '4'};
 constexpr Magic kMagicWithoutHeaderChecksum{'T', 'L', 'S', 'E', 'S', 'S', '0', '3'};
@@ -40,13 +50,19 @@ constexpr Magic kMagicPageAligned{'T', 'L', 'S', 'E', 'S', 'S', '0', '2'};
 // virtual machine the first touch of each entry is dear; mapping a gigabyte this way took
 // 0.04 s instead of 0.45 s.
 enum class SnapshotStorage : std::uint8_t { Whole = 0, Runs = 1 };
-constexpr std::size_t kPageAlignment = 4096;
-constexpr std::size_t kHugePageAlignment = std::size_t{2} << 20;
+// Boundaries as powers of two: 4 KiB and 2 MiB.
+constexpr std::uint8_t kPageShift = 12;
+constexpr std::uint8_t kHugePageShift = 21;
+constexpr std::size_t kPageAlignment = std::size_t{1} << kPageShift;
 
 // Below 32 MiB the zeros before a huge page boundary would cost more than they save.
-std::size_t snapshotAlignment(std::int32_t length) {
+std::uint8_t snapshotAlignmentShift(std::int32_t length) {
     constexpr std::int32_t kHugePagesFrom = 32 << 20;
-    return length >= kHugePagesFrom ? kHugePageAlignment : kPageAlignment;
+    return length >= kHugePagesFrom ? kHugePageShift : kPageShift;
+}
+
+std::size_t snapshotAlignment(std::int32_t length) {
+    return std::size_t{1} << snapshotAlignmentShift(length);
 }
 
 // A fast checksum over the whole stream, so that a damaged file is refused instead of
@@ -97,6 +113,13 @@ private:
     std::size_t m_pendingSize = 0;
 };
 
+// A read of `length` bytes, followed by Snapshot::kPadding zeros, that `mapping` holds.
+Snapshot mappedRead(GuardedMapping mapping, std::int32_t length) {
+    const auto owner = std::make_shared<const GuardedMapping>(std::move(mapping));
+    return Snapshot::fromShared(std::shared_ptr<const std::uint8_t[]>(owner, owner->data()),
+                                length);
+}
+
 template <typename Number>
 std::array<std::uint8_t, sizeof(Number)> littleEndian(Number number) {
     std::array<std::uint8_t, sizeof(Number)> bytes{};
@@ -108,9 +131,11 @@ std::array<std::uint8_t, sizeof(Number)> littleEndian(Number number) {
     return bytes;
 }
 
+// Writes the stream from `startsAt` bytes into the file on, summing what it writes.
 class SessionEncoder {
 public:
-    explicit SessionEncoder(AtomicFileWriter& file) : m_file(file) {}
+    SessionEncoder(AtomicFileWriter& file, std::uint64_t startsAt)
+        : m_file(file), m_written(startsAt) {}
     void bytes(std::span<const std::uint8_t> data) {
         m_checksum.add(data);
         m_file.write(data);
@@ -124,11 +149,12 @@ public:
         bytes(littleEndian(value));
     }
     void checksum() { m_file.write(littleEndian(m_checksum.value())); }
+    std::uint64_t written() const { return m_written; }
 
 private:
     AtomicFileWriter& m_file;
     Checksum m_checksum;
-    std::size_t m_written = 0;
+    std::uint64_t m_written;
 };
 
 // The header's fields, gathered into a block that gets a checksum of its own.
@@ -203,6 +229,8 @@ public:
         bytes({reinterpret_cast<std::uint8_t*>(value.data()), value.size()});
     }
     std::uint64_t offset() const { return m_size - m_left; }
+    // The checksum at the end covers what comes from here on.
+    void restartChecksum() { m_checksum = Checksum(); }
     // Whether the next `size` bytes agree with the checksum stored after them. They are read
     // ahead and left to be read again, so that nothing in them is acted on before they are
     // found intact.
@@ -247,9 +275,8 @@ public:
             markDamaged();
             return Snapshot();
         }
-        const auto owner = std::make_shared<const GuardedMapping>(std::move(*mapping));
-        const std::shared_ptr<const std::uint8_t[]> stored(owner, owner->data());
-        const std::span<const std::uint8_t> bytes(stored.get(), mappedSize);
+        Snapshot read = mappedRead(std::move(*mapping), length);
+        const std::span<const std::uint8_t> bytes(read.data(), mappedSize);
         if (std::ranges::any_of(bytes.last(Snapshot::kPadding),
                                 [](std::uint8_t b) { return b != 0; }) ||
             std::fseek(m_file, static_cast<long>(end), SEEK_SET) != 0) {
@@ -258,7 +285,7 @@ public:
         }
         m_checksum.add(bytes);
         m_left = m_size - end;
-        return Snapshot::fromShared(stored, length);
+        return read;
     }
     void expectChecksumAtEnd() {
         const std::uint64_t expected = m_checksum.value();
@@ -418,21 +445,32 @@ CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t largestExtent) {
     return candidates;
 }
 
-// The last part of the file: the read, then the checksum. A stored length is only trusted
-// once the whole file is found intact, so that a damaged one cannot cost gigabytes of memory.
-Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std::size_t alignment) {
+// The read as the file stores it. A stored length is only trusted once the whole file is found
+// intact, so that a damaged one cannot cost gigabytes of memory: runs are kept as they are
+// until then, and only a whole read, which costs no memory, is mapped at once.
+using StoredRuns = std::vector<std::pair<ByteRun, std::vector<std::uint8_t>>>;
+using StoredRead = std::variant<Snapshot, StoredRuns>;
+
+// `impliedAlignment` is where a whole read starts in layouts that do not say so themselves.
+StoredRead decodeStoredRead(SessionDecoder& in, std::int32_t length,
+                            std::optional<std::size_t> impliedAlignment) {
     const auto storage = static_cast<SnapshotStorage>(in.number<std::uint8_t>());
     if (storage == SnapshotStorage::Whole) {
-        Snapshot read = in.mappedSnapshot(length, alignment);
-        in.expectChecksumAtEnd();
-        return read;
+        if (impliedAlignment) {
+            return in.mappedSnapshot(length, *impliedAlignment);
+        }
+        const auto shift = in.number<std::uint8_t>();
+        if (shift != kPageShift && shift != kHugePageShift) {
+            in.markDamaged();
+            return Snapshot();
+        }
+        return in.mappedSnapshot(length, std::size_t{1} << shift);
     }
     if (storage != SnapshotStorage::Runs) {
         in.markDamaged();
-        return {};
+        return Snapshot();
     }
-    std::vector<std::pair<ByteRun, std::vector<std::uint8_t>>> runs(
-        in.checkedCount(in.number<std::uint32_t>(), 9));
+    StoredRuns runs(in.checkedCount(in.number<std::uint32_t>(), 9));
     std::int64_t nextFree = 1;
     for (auto& [run, stored] : runs) {
         run.first = in.number<std::int32_t>();
@@ -440,71 +478,99 @@ Snapshot decodeSnapshotAndChecksum(SessionDecoder& in, std::int32_t length, std:
         if (in.damaged() || run.first < nextFree || run.length < 1 ||
             std::int64_t{run.first} + run.length - 1 > length) {
             in.markDamaged();
-            return {};
+            return Snapshot();
         }
         stored.resize(in.checkedCount(static_cast<std::uint32_t>(run.length), 1));
         in.bytes(stored);
         nextFree = std::int64_t{run.first} + run.length;
     }
-    in.expectChecksumAtEnd();
-    if (in.damaged()) {
-        return {};
+    return runs;
+}
+
+// The read of an intact file: runs are laid out at their positions, zeros between them.
+Snapshot snapshotOf(StoredRead stored, std::int32_t length) {
+    if (auto* whole = std::get_if<Snapshot>(&stored)) {
+        return std::move(*whole);
     }
     Snapshot::Builder builder(length);
     const auto bytes = builder.bytes();
     std::fill(bytes.begin(), bytes.end(), 0);
-    for (const auto& [run, stored] : runs) {
-        std::ranges::copy(stored, bytes.begin() + (run.first - 1));
+    for (const auto& [run, kept] : std::get<StoredRuns>(stored)) {
+        std::ranges::copy(kept, bytes.begin() + (run.first - 1));
     }
     return std::move(builder).finish(length);
 }
 
-}  // namespace
+std::int32_t valueWidth(const SearchState& state) {
+    return std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kEightBytes);
+}
 
-std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
-                                           const std::function<bool()>& beforeReplace) {
-    const SearchState& state = session.state;
-    const Snapshot& read = state.previousImage;
+// Few enough candidates that storing the bytes of their values costs less than the whole read.
+bool sparse(const CandidateSet& candidates, std::int32_t width, std::int32_t readLength) {
+    return candidates.form() == CandidateSet::Form::Sorted &&
+           std::int64_t{candidates.count()} * (width + 8) < readLength;
+}
+
+// Once the data size is locked, only the bytes of the candidates' values, and of those an undo
+// brings back, are kept, when they are few.
+bool keepsRuns(const SearchSession& session) {
+    const std::int32_t width = valueWidth(session.state);
+    const std::int32_t length = session.state.previousImage.length();
+    return session.sizeAndTypeLocked && sparse(session.state.candidateOffsets, width, length) &&
+           (!session.undoPoint || sparse(session.undoPoint->candidates, width, length));
+}
+
+// The magic, the header and the header's checksum.
+std::vector<std::uint8_t> headOf(const SearchSession& session, std::int32_t readLength) {
     HeaderEncoder header;
-    std::int32_t readLength = read.length();
     headerFields(header, session, readLength, true);
-    AtomicFileWriter file(path);
-    SessionEncoder out(file);
-    out.bytes(kMagic);
-    out.number(static_cast<std::uint32_t>(header.bytes().size()));
-    out.bytes(header.bytes());
-    out.number(header.checksum());
-    encodeCandidates(out, state.candidateOffsets);
+    const auto size = littleEndian(static_cast<std::uint32_t>(header.bytes().size()));
+    const auto sum = littleEndian(header.checksum());
+    std::vector<std::uint8_t> head;
+    head.reserve(kMagic.size() + size.size() + header.bytes().size() + sum.size());
+    for (const std::span<const std::uint8_t> part :
+         {std::span<const std::uint8_t>(kMagic), std::span<const std::uint8_t>(size),
+          std::span<const std::uint8_t>(header.bytes()), std::span<const std::uint8_t>(sum)}) {
+        head.insert(head.end(), part.begin(), part.end());
+    }
+    return head;
+}
+
+// The start of a whole read: it begins at a boundary that the file names, after zeros.
+std::size_t encodeWholeReadStart(SessionEncoder& out, std::int32_t length) {
+    const std::uint8_t shift = snapshotAlignmentShift(length);
+    out.number(static_cast<std::uint8_t>(SnapshotStorage::Whole));
+    out.number(shift);
+    out.alignTo(std::size_t{1} << shift);
+    return std::size_t{1} << shift;
+}
+
+void encodeRuns(SessionEncoder& out, const SearchSession& session) {
+    const Snapshot& read = session.state.previousImage;
+    out.number(static_cast<std::uint8_t>(SnapshotStorage::Runs));
+    const auto runs = runsFor(session, valueWidth(session.state), read.length());
+    out.number(static_cast<std::uint32_t>(runs.size()));
+    for (const ByteRun& run : runs) {
+        out.number(run.first);
+        out.number(run.length);
+        out.bytes(read.bytes().subspan(static_cast<std::size_t>(run.first - 1),
+                                       static_cast<std::size_t>(run.length)));
+    }
+}
+
+// What follows the read: the candidates, what an undo brings back, and the checksum.
+void encodeSearchAndChecksum(SessionEncoder& out, const SearchSession& session) {
+    encodeCandidates(out, session.state.candidateOffsets);
     out.number(static_cast<std::uint8_t>(session.undoPoint.has_value()));
     if (session.undoPoint) {
         out.number(static_cast<std::uint8_t>(session.undoPoint->sizeAndTypeLocked));
         encodeCandidates(out, session.undoPoint->candidates);
     }
-    const std::int32_t width =
-        std::clamp<std::int32_t>(state.dataSize, DataSize::kOneByte, DataSize::kEightBytes);
-    const auto sparse = [&](const CandidateSet& candidates) {
-        return candidates.form() == CandidateSet::Form::Sorted &&
-               std::int64_t{candidates.count()} * (width + 8) < read.length();
-    };
-    const bool keepRuns = session.sizeAndTypeLocked && sparse(state.candidateOffsets) &&
-                          (!session.undoPoint || sparse(session.undoPoint->candidates));
-    if (keepRuns) {
-        out.number(static_cast<std::uint8_t>(SnapshotStorage::Runs));
-        const auto runs = runsFor(session, width, read.length());
-        out.number(static_cast<std::uint32_t>(runs.size()));
-        for (const ByteRun& run : runs) {
-            out.number(run.first);
-            out.number(run.length);
-            out.bytes(read.bytes().subspan(static_cast<std::size_t>(run.first - 1),
-                                           static_cast<std::size_t>(run.length)));
-        }
-    } else {
-        out.number(static_cast<std::uint8_t>(SnapshotStorage::Whole));
-        out.alignTo(snapshotAlignment(read.length()));
-        out.bytes(read.bytes());
-        out.zeros(Snapshot::kPadding);
-    }
     out.checksum();
+}
+
+std::optional<SessionFailure> putInPlace(AtomicFileWriter& file,
+                                         const std::function<bool()>& beforeReplace) {
     if (const auto error = file.finish()) {
         return SessionFailure{SessionFailure::Kind::Unwritable, *error};
     }
@@ -517,9 +583,104 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
     return std::nullopt;
 }
 
-std::variant<SearchSession, SessionFailure> readSession(
-    const std::string& path,
-    const std::function<void(const std::string& savegamePath)>& savegamePathRead) {
+}  // namespace
+
+// A read that went straight into a new session file as the savegame was read, and is mapped
+// back from there; the rest of the session follows once the step is done.
+struct SessionWriter::StreamedRead {
+    explicit StreamedRead(const std::string& path) : file(path) {}
+
+    AtomicFileWriter file;
+    std::vector<std::uint8_t> head;
+    std::optional<SessionEncoder> out;
+    Snapshot read;
+};
+
+SessionWriter::SessionWriter(std::string path) : m_path(std::move(path)) {}
+SessionWriter::~SessionWriter() = default;
+
+std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const SearchSession& session) {
+    // An earlier read is not the one the session will hold.
+    m_streamed.reset();
+    const std::string& savegame = session.state.savegamePath;
+    // A pass over few candidates, whose session keeps only their bytes, reads into memory.
+    const bool fewCandidates = session.sizeAndTypeLocked &&
+                               sparse(session.state.candidateOffsets, valueWidth(session.state),
+                                      session.state.previousImage.length());
+    if (fewCandidates) {
+        return trovelight::readSavegame(savegame);
+    }
+    auto streamed = std::make_unique<StreamedRead>(m_path);
+    std::uint64_t readStart = 0;
+    std::size_t alignment = 0;
+    const auto read = streamSavegame(
+        savegame,
+        [&](std::int32_t length) {
+            streamed->head = headOf(session, length);
+            streamed->file.write(streamed->head);
+            SessionEncoder& out = streamed->out.emplace(streamed->file, streamed->head.size());
+            alignment = encodeWholeReadStart(out, length);
+            readStart = out.written();
+        },
+        [&](std::span<const std::uint8_t> piece) {
+            streamed->out->bytes(piece);
+            return !streamed->file.failed();
+        });
+    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+        return *failure;
+    }
+    const auto length = std::get<std::int32_t>(read);
+    streamed->out->zeros(Snapshot::kPadding);
+    auto mapping = streamed->file.mapWritten(
+        readStart, static_cast<std::size_t>(length) + Snapshot::kPadding, alignment);
+    if (!mapping) {
+        // The disk is full, or the system would not map the file: the savegame is read into
+        // memory, and the session is written from there when it is saved (or fails then).
+        return trovelight::readSavegame(savegame);
+    }
+    streamed->read = mappedRead(std::move(*mapping), length);
+    m_streamed = std::move(streamed);
+    return m_streamed->read;
+}
+
+std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session,
+                                                    const std::function<bool()>& beforeReplace) {
+    const Snapshot& read = session.state.previousImage;
+    if (auto streamed = std::move(m_streamed); streamed && read.sharesBufferWith(streamed->read) &&
+                                               read.length() == streamed->read.length()) {
+        // The header is mended in place when the step changed it (the length of a read the
+        // file shrank under, the savegame's length a new search records); one that changed
+        // size is written anew with the rest.
+        const auto head = headOf(session, read.length());
+        if (head.size() == streamed->head.size()) {
+            if (head != streamed->head) {
+                streamed->file.rewrite(0, head);
+            }
+            encodeSearchAndChecksum(*streamed->out, session);
+            return putInPlace(streamed->file, beforeReplace);
+        }
+    }
+    AtomicFileWriter file(m_path);
+    const auto head = headOf(session, read.length());
+    file.write(head);
+    SessionEncoder out(file, head.size());
+    if (keepsRuns(session)) {
+        encodeRuns(out, session);
+    } else {
+        encodeWholeReadStart(out, read.length());
+        out.bytes(read.bytes());
+        out.zeros(Snapshot::kPadding);
+    }
+    encodeSearchAndChecksum(out, session);
+    return putInPlace(file, beforeReplace);
+}
+
+std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
+                                           const std::function<bool()>& beforeReplace) {
+    return SessionWriter(path).commit(session, beforeReplace);
+}
+
+std::variant<SearchSession, SessionFailure> readSession(const std::string& path) {
     const SessionFileWatch watch(path);
     auto opened = openForReading(path);
     if (const auto* error = std::get_if<FileError>(&opened)) {
@@ -546,7 +707,8 @@ std::variant<SearchSession, SessionFailure> readSession(
         SessionDecoder in(file.get(), static_cast<std::uint64_t>(status.st_size));
         Magic magic{};
         in.bytes(magic);
-        const bool withValueKinds = magic == kMagic;
+        const bool readFirst = magic == kMagic;
+        const bool withValueKinds = readFirst || magic == kMagicReadLast;
         const bool headerChecked = withValueKinds || magic == kMagicWithoutValueKinds;
         if (!headerChecked && magic != kMagicWithoutHeaderChecksum && magic != kMagicPageAligned) {
             return notASession;
@@ -572,9 +734,10 @@ std::variant<SearchSession, SessionFailure> readSession(
         if (in.damaged() || state.savegameLength < 0 || readLength < 1) {
             return notASession;
         }
-        // A header without a checksum of its own is trusted only once the whole file is.
-        if (headerChecked && savegamePathRead) {
-            savegamePathRead(state.savegamePath);
+        StoredRead stored;
+        if (readFirst) {
+            in.restartChecksum();
+            stored = decodeStoredRead(in, readLength, std::nullopt);
         }
         state.candidateOffsets = decodeCandidates(in, readLength);
         if (withValueKinds && in.number<std::uint8_t>() != 0) {
@@ -582,15 +745,19 @@ std::variant<SearchSession, SessionFailure> readSession(
             session.undoPoint.emplace(
                 decodeCandidates(in, std::numeric_limits<std::int32_t>::max()), lockedBefore);
         }
-        state.previousImage = decodeSnapshotAndChecksum(
-            in, readLength,
-            magic == kMagicPageAligned ? kPageAlignment : snapshotAlignment(readLength));
+        if (!readFirst) {
+            stored = decodeStoredRead(
+                in, readLength,
+                magic == kMagicPageAligned ? kPageAlignment : snapshotAlignment(readLength));
+        }
+        in.expectChecksumAtEnd();
         if (!watch.unchanged()) {
             return SessionFailure{SessionFailure::Kind::Changed};
         }
         if (in.damaged()) {
             return notASession;
         }
+        state.previousImage = snapshotOf(std::move(stored), readLength);
         state.currentImage = state.previousImage;
         return session;
     } catch (const std::bad_alloc&) {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "files/savegame_reader.h"
 #include "platform/file_errors.h"
 #include "platform/file_reading.h"
 #include "session/search_session.h"
@@ -37,22 +39,45 @@ struct SessionFailure {
     friend bool operator==(const SessionFailure&, const SessionFailure&) = default;
 };
 
-// Writes the session atomically. Once the data size is locked, only the bytes that the
-// remaining candidates' values need are kept, when that is smaller than the whole read.
-// `beforeReplace` runs once the new session is whole on disk, just before it takes the old
-// one's place; if it returns false, the new session is dropped. A failed or withdrawn write
-// leaves the previous session file untouched.
+// Writes a session atomically, and can take the read it will hold straight from the savegame:
+// the savegame then streams into the new session file through a small buffer while it is read,
+// and the disk takes the write meanwhile, instead of the whole file first filling fresh memory
+// and then being written. Once the data size is locked, only the bytes that the remaining
+// candidates' values need are kept, when that is smaller than the whole read. Nothing takes the
+// old session's place before commit().
+class SessionWriter {
+public:
+    explicit SessionWriter(std::string path);
+    SessionWriter(const SessionWriter&) = delete;
+    SessionWriter& operator=(const SessionWriter&) = delete;
+    ~SessionWriter();
+
+    // Reads the savegame that `session` names, for the step it is about to take. When the
+    // session will keep the whole read, the read goes into the new session file and is mapped
+    // back from there; when it will keep only the bytes of a few candidates, it is read into
+    // memory. A later call starts over: only the last read can be kept this way.
+    std::variant<Snapshot, SavegameFailure> readSavegame(const SearchSession& session);
+
+    // Writes `session`, or what the read above has not written of it, and puts it in place of
+    // the old one. `beforeReplace` runs once the new session is whole on disk, just before it
+    // takes the old one's place; if it returns false, the new session is dropped. A failed or
+    // withdrawn write leaves the previous session file untouched.
+    std::optional<SessionFailure> commit(const SearchSession& session,
+                                         const std::function<bool()>& beforeReplace = {});
+
+private:
+    struct StreamedRead;
+    std::string m_path;
+    std::unique_ptr<StreamedRead> m_streamed;
+};
+
+// SessionWriter(path).commit(session, beforeReplace).
 std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
                                            const std::function<bool()>& beforeReplace = {});
 
 // The session, or why it cannot be had: the file is missing or unreadable, it is corrupt or not
 // a session at all (a named pipe or a device is not one), or it changed while it was read.
-// `savegamePathRead` is told the savegame's path as soon as the header that holds it is found
-// intact, before the bulk of the file (which may take a while): a caller can start opening the
-// savegame meanwhile, and must still check that the session was read.
-std::variant<SearchSession, SessionFailure> readSession(
-    const std::string& path,
-    const std::function<void(const std::string& savegamePath)>& savegamePathRead = {});
+std::variant<SearchSession, SessionFailure> readSession(const std::string& path);
 
 // A session file as a command found it. A session's read is mapped from its file rather than
 // copied, so another program that cuts the file short or rewrites it in place changes what the

@@ -10,6 +10,7 @@
 #include <functional>
 #include <numeric>
 
+#include "search/search_pass.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_folder.h"
 
@@ -208,11 +209,9 @@ TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
               (SessionFailure{SessionFailure::Kind::Unreadable, fileErrorFromErrno(ENOENT)}));
 }
 
-// The savegame named in a session is opened early, while the rest loads, but only once the
-// header that names it is found intact: a damaged path or size is never acted on. A header of
-// the earlier layouts, which has no checksum of its own, is trusted only once the whole file is,
-// so those sessions are not opened early.
-TEST(SessionFile, TellsTheSavegamePathOnlyFromAnIntactHeader) {
+// A damaged header is never acted on: not its path, not its sizes. A header of the earlier
+// layouts, which has no checksum of its own, is trusted once the whole file is.
+TEST(SessionFile, LoadsOnlyFromAnIntactHeader) {
     const TemporaryFolder folder;
     const SearchSession original = sampleSession(CandidateSet::allPositions(64), 64);
     const std::string good = folder.file("good.session");
@@ -230,27 +229,23 @@ TEST(SessionFile, TellsTheSavegamePathOnlyFromAnIntactHeader) {
     const struct {
         const char* name;
         std::string path;
-        bool told;
         bool loads;
     } cases[]{
-        {"Intact", folder.write("case.session", bytes), true, true},
-        {"PathDamaged", folder.write("path.session", flipped(kPathAt + 3)), false, false},
-        {"HeaderSizeDamaged", folder.write("size.session", flipped(8)), false, false},
-        {"ReadLengthDamaged", folder.write("length.session", flipped(12 + headerSize - 4)), false,
-         false},
-        {"HeaderChecksumDamaged", folder.write("sum.session", flipped(12 + headerSize)), false,
-         false},
-        {"BodyDamaged", folder.write("body.session", flipped(bytes.size() - 12)), true, false},
-        {"EarlierLayout", TROVELIGHT_TEST_DATA "/page-aligned.session", false, true},
+        {"Intact", folder.write("case.session", bytes), true},
+        {"PathDamaged", folder.write("path.session", flipped(kPathAt + 3)), false},
+        {"HeaderSizeDamaged", folder.write("size.session", flipped(8)), false},
+        {"ReadLengthDamaged", folder.write("length.session", flipped(12 + headerSize - 4)), false},
+        {"HeaderChecksumDamaged", folder.write("sum.session", flipped(12 + headerSize)), false},
+        {"BodyDamaged", folder.write("body.session", flipped(bytes.size() - 12)), false},
+        {"EarlierLayout", TROVELIGHT_TEST_DATA "/page-aligned.session", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> told;
-        const auto loaded =
-            readSession(c.path, [&](const std::string& path) { told.push_back(path); });
-        EXPECT_EQ(told,
-                  c.told ? std::vector{original.state.savegamePath} : std::vector<std::string>{});
-        EXPECT_EQ(std::holds_alternative<SearchSession>(loaded), c.loads);
+        const auto loaded = readSession(c.path);
+        ASSERT_EQ(std::holds_alternative<SearchSession>(loaded), c.loads);
+        if (c.loads) {
+            EXPECT_FALSE(std::get<SearchSession>(loaded).state.savegamePath.empty());
+        }
     }
 }
 
@@ -289,6 +284,126 @@ TEST(SessionFile, AWatchTellsWhetherTheFileChangedUnderTheSession) {
 
         EXPECT_EQ(watch.unchanged(), c.unchanged) << "bytes summed to " << sum;
     }
+}
+
+// Layout 05: the read after the candidates, with an undo point and big-endian values.
+TEST(SessionFile, LoadsASessionWithTheReadLast) {
+    auto loaded = readSession(TROVELIGHT_TEST_DATA "/value-kinds.session");
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+    const SearchSession& session = std::get<SearchSession>(loaded);
+    EXPECT_EQ(session.state.savegamePath, "/tmp/v05/game.sav");
+    EXPECT_EQ(session.state.dataSize, DataSize::kTwoBytes);
+    EXPECT_EQ(session.state.byteOrder, ByteOrder::kBigEndian);
+    EXPECT_TRUE(session.sizeAndTypeLocked);
+    EXPECT_EQ(session.state.candidateOffsets, CandidateSet::fromPositions({1, 2}));
+    ASSERT_TRUE(session.undoPoint.has_value());
+    EXPECT_EQ(session.undoPoint->candidates, CandidateSet::allPositions(10));
+    EXPECT_FALSE(session.undoPoint->sizeAndTypeLocked);
+    const Bytes read{0x10, 0x21, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0};
+    EXPECT_TRUE(std::ranges::equal(session.state.previousImage.bytes(), read));
+}
+
+// A savegame of `length` bytes that no two positions a few bytes apart share.
+Bytes savegameBytes(std::int32_t length) {
+    Bytes bytes(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+// A read that streams into the new session while the savegame is read gives the very file that
+// writing the same session in one go gives, whatever the step changed in the header after the
+// read: the length of a new search, a typed value of another length.
+TEST(SessionWriter, AReadStreamedIntoTheSessionMakesTheSameFileAsAWholeWrite) {
+    const TemporaryFolder folder;
+    const std::string typedBefore = "12";
+    const struct {
+        const char* name;
+        std::int32_t length;
+        std::string typedAfter;
+    } cases[]{
+        {"LengthRecorded", 1000, typedBefore},
+        {"HugePageBoundary", (33 << 20) + 3, "47"},
+        {"HeaderOfAnotherSize", 5000, "123456"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes content = savegameBytes(c.length);
+        SearchSession session;
+        session.state.savegamePath = folder.write("game.sav", content);
+        session.valueText = typedBefore;
+        const std::string streamedPath = folder.file("streamed.session");
+        SessionWriter writer(streamedPath);
+        auto read = writer.readSavegame(session);
+        ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
+        ASSERT_TRUE(std::ranges::equal(std::get<Snapshot>(read).bytes(), content));
+        EXPECT_EQ(std::get<Snapshot>(read).byteAt(c.length + 1), 0);
+        startSearch(session.state, std::get<Snapshot>(std::move(read)), [](WorkStep) {});
+        session.state.savegameLength = c.length;
+        session.valueText = c.typedAfter;
+        ASSERT_FALSE(writer.commit(session));
+        ASSERT_FALSE(writeSession(folder.file("whole.session"), session));
+        EXPECT_EQ(readAll(streamedPath), readAll(folder.file("whole.session")));
+        const auto loaded = readSession(streamedPath);
+        ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+        EXPECT_TRUE(std::ranges::equal(std::get<SearchSession>(loaded).state.previousImage.bytes(),
+                                       content));
+    }
+}
+
+// Only the last read is kept: a step that reads twice (a pass that kept nothing, then a fresh
+// start) saves the second. A pass over a few candidates keeps only their bytes.
+TEST(SessionWriter, KeepsTheLastReadInTheFormTheSessionNeeds) {
+    const TemporaryFolder folder;
+    SearchSession session;
+    session.state.savegamePath = folder.write("game.sav", savegameBytes(4000));
+    const std::string path = folder.file("search.session");
+    SessionWriter writer(path);
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(writer.readSavegame(session)));
+    const Bytes second = savegameBytes(3000);
+    folder.write("game.sav", second);
+    auto read = writer.readSavegame(session);
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
+    startSearch(session.state, std::get<Snapshot>(std::move(read)), [](WorkStep) {});
+    ASSERT_FALSE(writer.commit(session));
+    auto loaded = readSession(path);
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+    EXPECT_TRUE(
+        std::ranges::equal(std::get<SearchSession>(loaded).state.previousImage.bytes(), second));
+
+    SearchSession& few = std::get<SearchSession>(loaded);
+    few.sizeAndTypeLocked = true;
+    few.state.dataSize = DataSize::kTwoBytes;
+    few.state.candidateOffsets = CandidateSet::fromPositions({10, 2999});
+    SessionWriter fewWriter(path);
+    auto fewRead = fewWriter.readSavegame(few);
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(fewRead));
+    few.undoPoint.emplace(few.state.candidateOffsets, true);
+    few.state.previousImage = std::get<Snapshot>(std::move(fewRead));
+    ASSERT_FALSE(fewWriter.commit(few));
+    EXPECT_LT(fs::file_size(path), 200U);
+    loaded = readSession(path);
+    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+    const Snapshot& kept = std::get<SearchSession>(loaded).state.previousImage;
+    for (const std::int32_t position : {10, 11, 2999, 3000}) {
+        EXPECT_EQ(kept.byteAt(position), second[static_cast<std::size_t>(position - 1)]);
+    }
+    EXPECT_EQ(kept.byteAt(12), 0);
+}
+
+// A savegame that cannot be read leaves nothing behind: no session, no temporary file.
+TEST(SessionWriter, AFailedReadWritesNothing) {
+    const TemporaryFolder folder;
+    SearchSession session;
+    session.state.savegamePath = folder.write("empty.sav", {});
+    {
+        SessionWriter writer(folder.file("search.session"));
+        const auto read = writer.readSavegame(session);
+        ASSERT_TRUE(std::holds_alternative<SavegameFailure>(read));
+        EXPECT_EQ(std::get<SavegameFailure>(read).kind, SavegameFailure::Kind::Empty);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 // A write that fails half-way (here: the file-size limit, which binds every user) must leave
