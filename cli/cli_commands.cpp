@@ -15,6 +15,7 @@
 #include "files/savegame_reader.h"
 #include "platform/file_errors.h"
 #include "platform/file_lock.h"
+#include "platform/guarded_mapping.h"
 #include "search/result_rows.h"
 #include "search/search_pass.h"
 #include "search/value_encoding.h"
@@ -100,6 +101,21 @@ public:
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
         return m_writer.readSavegame(m_session);
+    }
+    // The reads a large pass compares are mapped from the session files; what the pass has
+    // compared goes back to the system's cache as it goes, so that the command holds little
+    // more than a stretch of each.
+    void comparing(const std::function<void(const ProgressReport&)>& pass) override {
+        pass([this](std::int64_t done, std::int64_t total) {
+            constexpr std::int64_t kStillNeeded = std::int64_t{8} << 20;
+            for (const Snapshot* read :
+                 {&m_session.state.currentImage, &m_session.state.previousImage}) {
+                const std::int64_t behind = read->length() * done / total - kStillNeeded;
+                if (behind > 0) {
+                    releaseGuardedPages(read->data(), static_cast<std::size_t>(behind));
+                }
+            }
+        });
     }
     void showStatus(WorkStep step) override { m_terminal.status(step); }
     void showCount(std::int32_t count) override { m_terminal.count(count); }

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -109,7 +110,7 @@ std::optional<GuardedMapping> GuardedMapping::map(int fd, std::uint64_t offset, 
     const std::uintptr_t aligned = (start + alignment - 1) / alignment * alignment;
     const std::uintptr_t end = aligned + (size + pageSize - 1) / pageSize * pageSize;
     void* mapping = ::mmap(reinterpret_cast<void*>(aligned), size, PROT_READ,
-                           MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, static_cast<off_t>(offset));
+                           MAP_PRIVATE | MAP_FIXED, fd, static_cast<off_t>(offset));
     const std::size_t slot = mapping == MAP_FAILED ? kMostRanges : guardRange(aligned, end);
     if (slot == kMostRanges) {
         ::munmap(reserved, size + alignment);
@@ -135,6 +136,26 @@ GuardedMapping::~GuardedMapping() {
     if (m_data != nullptr) {
         releaseRange(m_slot);
         ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
+    }
+}
+
+void releaseGuardedPages(const std::uint8_t* from, std::size_t bytes) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    for (const GuardedRange& range : guardedRanges) {
+        const std::uintptr_t rangeStart = range.start.load(std::memory_order_acquire);
+        const std::uintptr_t rangeEnd = range.end.load(std::memory_order_acquire);
+        if (rangeStart == 0 || start >= rangeEnd || start + bytes <= rangeStart) {
+            continue;
+        }
+        // Whole huge pages only, so that the kernel need not split a mapping of one.
+        const std::uintptr_t first =
+            (std::max(start, rangeStart) + kHugePage - 1) / kHugePage * kHugePage;
+        const std::uintptr_t last = std::min(start + bytes, rangeEnd) / kHugePage * kHugePage;
+        if (first < last) {
+            // The mapping is private and never written, so nothing is lost: the file has it all.
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+        }
     }
 }
 

@@ -34,6 +34,12 @@ private:
     std::size_t m_slot;
 };
 
+// Gives the pages of guarded mappings within `bytes` from `from` back to the system's cache,
+// in whole huge pages; memory outside every guarded mapping is left alone. A later read of
+// them maps them again from the file, so a long read of a large mapping can let go of what it
+// has read and hold little memory at any time.
+void releaseGuardedPages(const std::uint8_t* from, std::size_t bytes);
+
 // How many reads of a guarded mapping have found its file cut short since the program started.
 std::uint64_t guardedMappingFaults();
 

@@ -283,7 +283,14 @@ public:
             markDamaged();
             return Snapshot();
         }
-        m_checksum.add(bytes);
+        // Summed a piece at a time, each given back once summed: loading a large session then
+        // holds little memory until its read is compared.
+        constexpr std::size_t kPiece = std::size_t{64} << 20;
+        for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+            const auto piece = bytes.subspan(at, std::min(kPiece, bytes.size() - at));
+            m_checksum.add(piece);
+            releaseGuardedPages(piece.data(), piece.size());
+        }
         m_left = m_size - end;
         return read;
     }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,29 @@ TEST(GuardedMapping, AFileCutShortReadsAsZerosAndIsCounted) {
         }
         EXPECT_GT(guardedMappingFaults(), faultsBefore);
     }
+}
+
+// Giving back the pages of a mapping loses nothing: they read as before, from the file. Memory
+// that no guarded mapping holds, which the file could not give back, is never touched.
+TEST(GuardedMapping, PagesGivenBackReadAsBefore) {
+    const TemporaryFolder folder;
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const Bytes content = pattern(3 * kHugePage + 5);
+    const std::string path = folder.write("mapped", content);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto mapping = GuardedMapping::map(fd, 0, content.size(), kHugePage);
+    ::close(fd);
+    ASSERT_TRUE(mapping);
+    ASSERT_TRUE(std::equal(content.begin(), content.end(), mapping->data()));
+    Bytes heap = pattern(3 * kHugePage);
+    const Bytes heapBefore = heap;
+
+    releaseGuardedPages(mapping->data(), content.size());
+    releaseGuardedPages(heap.data(), heap.size());
+
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), mapping->data()));
+    EXPECT_EQ(heap, heapBefore);
 }
 
 // A mapping of our own that stays whole is read as it is, and nothing is counted.
