@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace trovelight {
 namespace {
@@ -55,6 +56,18 @@ BackgroundPageIn::BackgroundPageIn(void* block, std::size_t bytes) {
             at = from;
         }
     });
+}
+
+std::shared_ptr<std::uint8_t[]> allocateSparse(std::size_t bytes) {
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // A huge page would bring 2 MiB of memory for every byte written in it.
+    ::madvise(block, bytes, MADV_NOHUGEPAGE);
+    return {static_cast<std::uint8_t*>(block),
+            [bytes](std::uint8_t* unmapped) { ::munmap(unmapped, bytes); }};
 }
 
 void freeLarge(void* block) noexcept {

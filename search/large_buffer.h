@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <thread>
 #include <utility>
@@ -14,6 +16,10 @@ namespace trovelight {
 // touching a gigabyte then costs hundreds of page faults instead of a quarter of a million.
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* block) noexcept;
+
+// A block of which only the pages written cost memory, 4 KiB at a time; the rest reads as
+// zeros. For a large block that is written in a few places.
+std::shared_ptr<std::uint8_t[]> allocateSparse(std::size_t bytes);
 
 // Has the kernel back `bytes` of a large block with memory on another core, while the caller
 // goes on filling it from the front: a fresh page costs the kernel time to clear (on a virtual

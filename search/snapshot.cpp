@@ -10,11 +10,18 @@
 namespace trovelight {
 
 Snapshot::Builder::Builder(std::int32_t length)
-    : m_bytes(
-          static_cast<std::uint8_t*>(allocateLarge(static_cast<std::size_t>(length) + kPadding)),
-          freeLarge),
-      m_length(static_cast<std::size_t>(length)) {
+    : Builder(std::shared_ptr<std::uint8_t[]>(static_cast<std::uint8_t*>(allocateLarge(
+                                                  static_cast<std::size_t>(length) + kPadding)),
+                                              freeLarge),
+              length) {}
+
+Snapshot::Builder::Builder(std::shared_ptr<std::uint8_t[]> bytes, std::int32_t length)
+    : m_bytes(std::move(bytes)), m_length(static_cast<std::size_t>(length)) {
     std::memset(m_bytes.get() + m_length, 0, kPadding);
+}
+
+Snapshot::Builder Snapshot::Builder::sparse(std::int32_t length) {
+    return Builder(allocateSparse(static_cast<std::size_t>(length) + kPadding), length);
 }
 
 Snapshot Snapshot::Builder::finish(std::int32_t length) && {

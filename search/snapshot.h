@@ -21,15 +21,20 @@ public:
 
     Snapshot() = default;
 
-    // A zero-filled buffer of `length` bytes for a reader to fill before it is shared.
+    // A buffer of `length` bytes for a reader to fill before it is shared.
     class Builder {
     public:
         explicit Builder(std::int32_t length);
+        // A buffer of which only the pages written cost memory; the rest reads as zeros. For a
+        // reader that fills a few places of a large read.
+        static Builder sparse(std::int32_t length);
         std::span<std::uint8_t> bytes() { return {m_bytes.get(), m_length}; }
         // Keeps only the first `length` bytes, for a file that shrank while it was read.
         Snapshot finish(std::int32_t length) &&;
 
     private:
+        Builder(std::shared_ptr<std::uint8_t[]> bytes, std::int32_t length);
+
         std::shared_ptr<std::uint8_t[]> m_bytes;
         std::size_t m_length;
     };

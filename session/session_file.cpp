@@ -346,19 +346,12 @@ struct ByteRun {
     std::int32_t length;
 };
 
-// The stretches of the read that the values of the candidates, and of those an undo would
-// bring back, cover; merged, in order.
-std::vector<ByteRun> runsFor(const SearchSession& session, std::int32_t width,
-                             std::int32_t length) {
-    const PositionList& candidates = session.state.candidateOffsets.sortedPositions();
-    PositionList both;
-    if (session.undoPoint) {
-        const PositionList& undone = session.undoPoint->candidates.sortedPositions();
-        both.reserve(candidates.size() + undone.size());
-        std::ranges::set_union(candidates, undone, std::back_inserter(both));
-    }
+// The stretches of a read of `length` bytes that the values at `positions` (ascending) cover;
+// merged, in order.
+std::vector<ByteRun> runsOf(std::span<const std::int32_t> positions, std::int32_t width,
+                            std::int32_t length) {
     std::vector<ByteRun> runs;
-    for (const std::int32_t position : session.undoPoint ? both : candidates) {
+    for (const std::int32_t position : positions) {
         if (position > length) {
             break;
         }
@@ -371,6 +364,29 @@ std::vector<ByteRun> runsFor(const SearchSession& session, std::int32_t width,
         }
     }
     return runs;
+}
+
+// The stretches that the values of the candidates, and of those an undo would bring back, cover.
+std::vector<ByteRun> runsFor(const SearchSession& session, std::int32_t width,
+                             std::int32_t length) {
+    const PositionList& candidates = session.state.candidateOffsets.sortedPositions();
+    if (!session.undoPoint) {
+        return runsOf(candidates, width, length);
+    }
+    const PositionList& undone = session.undoPoint->candidates.sortedPositions();
+    PositionList both;
+    both.reserve(candidates.size() + undone.size());
+    std::ranges::set_union(candidates, undone, std::back_inserter(both));
+    return runsOf(both, width, length);
+}
+
+// The runs as far as a read of `length` bytes reaches.
+void cutRunsAt(std::vector<ByteRun>& runs, std::int32_t length) {
+    std::erase_if(runs, [&](const ByteRun& run) { return run.first > length; });
+    if (!runs.empty()) {
+        ByteRun& last = runs.back();
+        last.length = std::min(last.length, length - last.first + 1);
+    }
 }
 
 void encodeCandidates(SessionEncoder& out, const CandidateSet& candidates) {
@@ -494,14 +510,14 @@ StoredRead decodeStoredRead(SessionDecoder& in, std::int32_t length,
     return runs;
 }
 
-// The read of an intact file: runs are laid out at their positions, zeros between them.
+// The read of an intact file: runs are laid out at their positions, zeros between them, which
+// cost no memory.
 Snapshot snapshotOf(StoredRead stored, std::int32_t length) {
     if (auto* whole = std::get_if<Snapshot>(&stored)) {
         return std::move(*whole);
     }
-    Snapshot::Builder builder(length);
+    Snapshot::Builder builder = Snapshot::Builder::sparse(length);
     const auto bytes = builder.bytes();
-    std::fill(bytes.begin(), bytes.end(), 0);
     for (const auto& [run, kept] : std::get<StoredRuns>(stored)) {
         std::ranges::copy(kept, bytes.begin() + (run.first - 1));
     }
@@ -552,10 +568,8 @@ std::size_t encodeWholeReadStart(SessionEncoder& out, std::int32_t length) {
     return std::size_t{1} << shift;
 }
 
-void encodeRuns(SessionEncoder& out, const SearchSession& session) {
-    const Snapshot& read = session.state.previousImage;
+void encodeRuns(SessionEncoder& out, const Snapshot& read, const std::vector<ByteRun>& runs) {
     out.number(static_cast<std::uint8_t>(SnapshotStorage::Runs));
-    const auto runs = runsFor(session, valueWidth(session.state), read.length());
     out.number(static_cast<std::uint32_t>(runs.size()));
     for (const ByteRun& run : runs) {
         out.number(run.first);
@@ -563,6 +577,49 @@ void encodeRuns(SessionEncoder& out, const SearchSession& session) {
         out.bytes(read.bytes().subspan(static_cast<std::size_t>(run.first - 1),
                                        static_cast<std::size_t>(run.length)));
     }
+}
+
+// Only the bytes of the runs the values at `positions` cover, read from the savegame as it
+// streams past, at their places in a read of the savegame's length; the rest reads as zeros
+// and costs no memory. `runs` becomes what was read.
+std::variant<Snapshot, SavegameFailure> readRunsOfSavegame(const std::string& savegame,
+                                                           std::span<const std::int32_t> positions,
+                                                           std::int32_t width,
+                                                           std::vector<ByteRun>& runs) {
+    std::optional<Snapshot::Builder> builder;
+    std::size_t at = 0;
+    std::size_t nextRun = 0;
+    const auto read = streamSavegame(
+        savegame,
+        [&](std::int32_t length) {
+            builder.emplace(Snapshot::Builder::sparse(length));
+            runs = runsOf(positions, width, length);
+        },
+        [&](std::span<const std::uint8_t> piece) {
+            const std::size_t end = at + piece.size();
+            for (; nextRun < runs.size(); ++nextRun) {
+                const auto first = static_cast<std::size_t>(runs[nextRun].first - 1);
+                const auto last = first + static_cast<std::size_t>(runs[nextRun].length);
+                if (first >= end) {
+                    break;
+                }
+                const std::size_t from = std::max(first, at);
+                const std::size_t to = std::min(last, end);
+                std::ranges::copy(piece.subspan(from - at, to - from),
+                                  builder->bytes().begin() + static_cast<std::ptrdiff_t>(from));
+                if (last > end) {
+                    break;
+                }
+            }
+            at = end;
+            return true;
+        });
+    if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
+        return *failure;
+    }
+    const auto length = std::get<std::int32_t>(read);
+    cutRunsAt(runs, length);
+    return std::move(*builder).finish(length);
 }
 
 // What follows the read: the candidates, what an undo brings back, and the checksum.
@@ -603,19 +660,41 @@ struct SessionWriter::StreamedRead {
     Snapshot read;
 };
 
+// A read of only the bytes a pass over few candidates needs: what the session will keep.
+struct SessionWriter::PartialRead {
+    Snapshot read;
+    std::vector<ByteRun> runs;
+};
+
 SessionWriter::SessionWriter(std::string path) : m_path(std::move(path)) {}
 SessionWriter::~SessionWriter() = default;
 
 std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const SearchSession& session) {
     // An earlier read is not the one the session will hold.
     m_streamed.reset();
-    const std::string& savegame = session.state.savegamePath;
-    // A pass over few candidates, whose session keeps only their bytes, reads into memory.
-    const bool fewCandidates = session.sizeAndTypeLocked &&
-                               sparse(session.state.candidateOffsets, valueWidth(session.state),
-                                      session.state.previousImage.length());
-    if (fewCandidates) {
-        return trovelight::readSavegame(savegame);
+    m_partial.reset();
+    const SearchState& state = session.state;
+    const std::string& savegame = state.savegamePath;
+    // A pass over candidates whose bytes are all that its session keeps (theirs are the values
+    // it compares, and theirs come back with an undo) does not stream the read into it. When
+    // they are few it reads only their bytes; that pays while they lie on few pages, since each
+    // page written costs a fault of its own. More of them are read whole, into huge pages.
+    const std::int32_t width = valueWidth(state);
+    const std::int32_t lastLength = state.previousImage.length();
+    if (session.sizeAndTypeLocked && sparse(state.candidateOffsets, width, lastLength)) {
+        constexpr std::int64_t kPositionsPerCandidateReadAlone = std::int64_t{1} << 16;
+        if (std::int64_t{state.candidateOffsets.count()} * kPositionsPerCandidateReadAlone >
+            lastLength) {
+            return trovelight::readSavegame(savegame);
+        }
+        auto partial = std::make_unique<PartialRead>();
+        auto read = readRunsOfSavegame(savegame, state.candidateOffsets.sortedPositions(), width,
+                                       partial->runs);
+        if (const auto* snapshot = std::get_if<Snapshot>(&read)) {
+            partial->read = *snapshot;
+            m_partial = std::move(partial);
+        }
+        return read;
     }
     auto streamed = std::make_unique<StreamedRead>(m_path);
     std::uint64_t readStart = 0;
@@ -671,8 +750,11 @@ std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session
     const auto head = headOf(session, read.length());
     file.write(head);
     SessionEncoder out(file, head.size());
-    if (keepsRuns(session)) {
-        encodeRuns(out, session);
+    if (auto partial = std::move(m_partial); partial && read.sharesBufferWith(partial->read)) {
+        // Only these bytes were read: they cover the candidates and those an undo brings back.
+        encodeRuns(out, read, partial->runs);
+    } else if (keepsRuns(session)) {
+        encodeRuns(out, read, runsFor(session, valueWidth(session.state), read.length()));
     } else {
         encodeWholeReadStart(out, read.length());
         out.bytes(read.bytes());

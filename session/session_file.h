@@ -54,8 +54,9 @@ public:
 
     // Reads the savegame that `session` names, for the step it is about to take. When the
     // session will keep the whole read, the read goes into the new session file and is mapped
-    // back from there; when it will keep only the bytes of a few candidates, it is read into
-    // memory. A later call starts over: only the last read can be kept this way.
+    // back from there. When it will keep only the bytes of a few candidates (a pass once the
+    // size is locked), only those are read, at their places: the rest of the read holds zeros
+    // and costs no memory. A later call starts over: only the last read can be kept this way.
     std::variant<Snapshot, SavegameFailure> readSavegame(const SearchSession& session);
 
     // Writes `session`, or what the read above has not written of it, and puts it in place of
@@ -67,8 +68,10 @@ public:
 
 private:
     struct StreamedRead;
+    struct PartialRead;
     std::string m_path;
     std::unique_ptr<StreamedRead> m_streamed;
+    std::unique_ptr<PartialRead> m_partial;
 };
 
 // SessionWriter(path).commit(session, beforeReplace).

@@ -372,24 +372,44 @@ TEST(SessionWriter, KeepsTheLastReadInTheFormTheSessionNeeds) {
     EXPECT_TRUE(
         std::ranges::equal(std::get<SearchSession>(loaded).state.previousImage.bytes(), second));
 
-    SearchSession& few = std::get<SearchSession>(loaded);
-    few.sizeAndTypeLocked = true;
-    few.state.dataSize = DataSize::kTwoBytes;
-    few.state.candidateOffsets = CandidateSet::fromPositions({10, 2999});
-    SessionWriter fewWriter(path);
-    auto fewRead = fewWriter.readSavegame(few);
-    ASSERT_TRUE(std::holds_alternative<Snapshot>(fewRead));
-    few.undoPoint.emplace(few.state.candidateOffsets, true);
-    few.state.previousImage = std::get<Snapshot>(std::move(fewRead));
-    ASSERT_FALSE(fewWriter.commit(few));
-    EXPECT_LT(fs::file_size(path), 200U);
-    loaded = readSession(path);
-    ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
-    const Snapshot& kept = std::get<SearchSession>(loaded).state.previousImage;
-    for (const std::int32_t position : {10, 11, 2999, 3000}) {
-        EXPECT_EQ(kept.byteAt(position), second[static_cast<std::size_t>(position - 1)]);
+    // A pass over few candidates far apart reads only their bytes: of a savegame as long as
+    // before, cut through the last candidate's value, and cut before it.
+    const std::int32_t before = 200000;
+    folder.write("game.sav", savegameBytes(before));
+    SessionWriter first(path);
+    auto firstRead = first.readSavegame(std::get<SearchSession>(loaded));
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(firstRead));
+    SearchSession fewBefore = std::get<SearchSession>(loaded);
+    fewBefore.state.previousImage = std::get<Snapshot>(std::move(firstRead));
+    fewBefore.sizeAndTypeLocked = true;
+    fewBefore.state.dataSize = DataSize::kTwoBytes;
+    fewBefore.state.candidateOffsets = CandidateSet::fromPositions({10, before - 1});
+    for (const std::int32_t length : {before, before - 1, 20}) {
+        SCOPED_TRACE(length);
+        const Bytes now = savegameBytes(length);
+        folder.write("game.sav", now);
+        SearchSession few = fewBefore;
+        SessionWriter fewWriter(path);
+        auto fewRead = fewWriter.readSavegame(few);
+        ASSERT_TRUE(std::holds_alternative<Snapshot>(fewRead));
+        EXPECT_EQ(std::get<Snapshot>(fewRead).length(), length);
+        // The pass drops a candidate past the end of the read.
+        few.undoPoint.emplace(few.state.candidateOffsets, true);
+        few.state.candidateOffsets = length >= before - 1 ? fewBefore.state.candidateOffsets
+                                                          : CandidateSet::fromPositions({10});
+        few.state.previousImage = std::get<Snapshot>(std::move(fewRead));
+        ASSERT_FALSE(fewWriter.commit(few));
+        EXPECT_LT(fs::file_size(path), 200U);
+        loaded = readSession(path);
+        ASSERT_TRUE(std::holds_alternative<SearchSession>(loaded));
+        const Snapshot& kept = std::get<SearchSession>(loaded).state.previousImage;
+        EXPECT_EQ(kept.length(), length);
+        for (const std::int32_t position : {10, 11, before - 1, before}) {
+            EXPECT_EQ(kept.byteAt(position),
+                      position <= length ? now[static_cast<std::size_t>(position - 1)] : 0);
+        }
+        EXPECT_EQ(kept.byteAt(12), 0);
     }
-    EXPECT_EQ(kept.byteAt(12), 0);
 }
 
 // A savegame that cannot be read leaves nothing behind: no session, no temporary file.
