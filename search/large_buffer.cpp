@@ -5,15 +5,41 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace trovelight {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The last large block let go of, kept for the next one of about its size. The window reads the
+// savegame again at every Search; memory the program already holds costs nothing to fill, where
+// fresh memory costs a fault and the clearing of every page (on a virtual machine, a fault of
+// the host's too). The system may take its pages back whenever it needs them; until it does
+// they stay the program's.
+struct SpareBlock {
+    void* block = nullptr;
+    std::size_t bytes = 0;
+};
+constexpr std::size_t kWorthKeeping = std::size_t{64} << 20;
+std::mutex spareLock;
+SpareBlock spare;
+
+// The spare, when it fits `bytes` without wasting more than they need.
+void* takeSpare(std::size_t bytes) {
+    const std::scoped_lock held(spareLock);
+    if (spare.block == nullptr || spare.bytes < bytes || spare.bytes / 2 > bytes) {
+        return nullptr;
+    }
+    return std::exchange(spare, SpareBlock()).block;
+}
 
 }  // namespace
 
@@ -21,6 +47,11 @@ void* allocateLarge(std::size_t bytes) {
     void* block = nullptr;
     if (bytes >= kHugePage) {
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (rounded >= kWorthKeeping) {
+            if (void* kept = takeSpare(rounded)) {
+                return kept;
+            }
+        }
         block = std::aligned_alloc(kHugePage, rounded);
         if (block != nullptr) {
             // Only advice: without huge pages the memory works the same, just slower to touch.
@@ -71,7 +102,19 @@ std::shared_ptr<std::uint8_t[]> allocateSparse(std::size_t bytes) {
 }
 
 void freeLarge(void* block) noexcept {
-    std::free(block);
+    const std::size_t bytes = block == nullptr ? 0 : ::malloc_usable_size(block);
+    if (bytes < kWorthKeeping || reinterpret_cast<std::uintptr_t>(block) % kHugePage != 0) {
+        std::free(block);
+        return;
+    }
+    // Lazily freed: the system takes the pages when it needs memory, not before.
+    ::madvise(block, bytes / kHugePage * kHugePage, MADV_FREE);
+    void* before = nullptr;
+    {
+        const std::scoped_lock held(spareLock);
+        before = std::exchange(spare, SpareBlock{block, bytes}).block;
+    }
+    std::free(before);
 }
 
 }  // namespace trovelight
