@@ -732,8 +732,7 @@ std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const Search
 std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session,
                                                     const std::function<bool()>& beforeReplace) {
     const Snapshot& read = session.state.previousImage;
-    if (auto streamed = std::move(m_streamed); streamed && read.sharesBufferWith(streamed->read) &&
-                                               read.length() == streamed->read.length()) {
+    if (auto streamed = std::move(m_streamed); streamed && read.sharesBufferWith(streamed->read)) {
         // The header is mended in place when the step changed it (the length of a read the
         // file shrank under, the savegame's length a new search records); one that changed
         // size is written anew with the rest.
