@@ -108,6 +108,9 @@ public:
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
         pass([this](std::int64_t done, std::int64_t total) {
             constexpr std::int64_t kStillNeeded = std::int64_t{8} << 20;
+            if (total <= 0) {
+                return;
+            }
             for (const Snapshot* read :
                  {&m_session.state.currentImage, &m_session.state.previousImage}) {
                 const std::int64_t behind = read->length() * done / total - kStillNeeded;

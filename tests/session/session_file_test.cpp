@@ -426,6 +426,35 @@ TEST(SessionWriter, AFailedReadWritesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+// The disk fills while the savegame streams into the new session: the step still gets its read,
+// the save then fails, and the last good session stays whole, with no temporary file behind.
+TEST(SessionWriter, ADiskThatFillsDuringTheReadLeavesTheLastGoodSession) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("kept.session");
+    ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
+    const Bytes before = readAll(path);
+    const Bytes content = savegameBytes(9000);
+    SearchSession session;
+    session.state.savegamePath = folder.write("game.sav", content);
+
+    const auto problem = [&] {
+        const testing::FileSizeLimit limit(4096);
+        SessionWriter writer(path);
+        auto read = writer.readSavegame(session);
+        EXPECT_TRUE(std::holds_alternative<Snapshot>(read));
+        if (const auto* snapshot = std::get_if<Snapshot>(&read)) {
+            EXPECT_TRUE(std::ranges::equal(snapshot->bytes(), content));
+            startSearch(session.state, *snapshot, [](WorkStep) {});
+        }
+        return writer.commit(session);
+    }();
+
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, SessionFailure::Kind::Unwritable);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
 // A write that fails half-way (here: the file-size limit, which binds every user) must leave
 // the last good session whole and no temporary file behind.
 TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
