@@ -732,11 +732,11 @@ std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const Search
 std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session,
                                                     const std::function<bool()>& beforeReplace) {
     const Snapshot& read = session.state.previousImage;
+    const auto head = headOf(session, read.length());
     if (auto streamed = std::move(m_streamed); streamed && read.sharesBufferWith(streamed->read)) {
         // The header is mended in place when the step changed it (the length of a read the
         // file shrank under, the savegame's length a new search records); one that changed
         // size is written anew with the rest.
-        const auto head = headOf(session, read.length());
         if (head.size() == streamed->head.size()) {
             if (head != streamed->head) {
                 streamed->file.rewrite(0, head);
@@ -746,7 +746,6 @@ std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session
         }
     }
     AtomicFileWriter file(m_path);
-    const auto head = headOf(session, read.length());
     file.write(head);
     SessionEncoder out(file, head.size());
     if (auto partial = std::move(m_partial); partial && read.sharesBufferWith(partial->read)) {

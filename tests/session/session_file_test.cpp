@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <numeric>
+#include <optional>
 
 #include "search/search_pass.h"
 #include "support/file_size_limit.h"
@@ -43,6 +45,10 @@ SearchSession sampleSession(CandidateSet candidates, std::int32_t length) {
     session.valueText = "0x1F";
     session.sizeAndTypeLocked = true;
     return session;
+}
+
+std::ptrdiff_t filesIn(const TemporaryFolder& folder) {
+    return std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator());
 }
 
 SearchSession roundTrip(const SearchSession& session, const TemporaryFolder& folder) {
@@ -423,58 +429,53 @@ TEST(SessionWriter, AFailedReadWritesNothing) {
         ASSERT_TRUE(std::holds_alternative<SavegameFailure>(read));
         EXPECT_EQ(std::get<SavegameFailure>(read).kind, SavegameFailure::Kind::Empty);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
-}
-
-// The disk fills while the savegame streams into the new session: the step still gets its read,
-// the save then fails, and the last good session stays whole, with no temporary file behind.
-TEST(SessionWriter, ADiskThatFillsDuringTheReadLeavesTheLastGoodSession) {
-    const TemporaryFolder folder;
-    const std::string path = folder.file("kept.session");
-    ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
-    const Bytes before = readAll(path);
-    const Bytes content = savegameBytes(9000);
-    SearchSession session;
-    session.state.savegamePath = folder.write("game.sav", content);
-
-    const auto problem = [&] {
-        const testing::FileSizeLimit limit(4096);
-        SessionWriter writer(path);
-        auto read = writer.readSavegame(session);
-        EXPECT_TRUE(std::holds_alternative<Snapshot>(read));
-        if (const auto* snapshot = std::get_if<Snapshot>(&read)) {
-            EXPECT_TRUE(std::ranges::equal(snapshot->bytes(), content));
-            startSearch(session.state, *snapshot, [](WorkStep) {});
-        }
-        return writer.commit(session);
-    }();
-
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->kind, SessionFailure::Kind::Unwritable);
-    EXPECT_EQ(readAll(path), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(filesIn(folder), 1);
 }
 
 // A write that fails half-way (here: the file-size limit, which binds every user) must leave
-// the last good session whole and no temporary file behind.
+// the last good session whole and no temporary file behind: a session written in one go, and
+// one that the savegame streams into while the step still gets its read.
 TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
     const TemporaryFolder folder;
+    const TemporaryFolder games;
     const std::string path = folder.file("kept.session");
-    ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
-    const auto before = readAll(path);
+    const Bytes content = savegameBytes(9000);
+    SearchSession streamed;
+    streamed.state.savegamePath = games.write("game.sav", content);
+    const struct {
+        const char* name;
+        std::function<std::optional<SessionFailure>()> write;
+    } cases[]{
+        {"WholeWrite",
+         [&] { return writeSession(path, sampleSession(CandidateSet::allPositions(9000), 9000)); }},
+        {"StreamedRead",
+         [&] {
+             SessionWriter writer(path);
+             auto read = writer.readSavegame(streamed);
+             EXPECT_TRUE(std::holds_alternative<Snapshot>(read));
+             if (const auto* snapshot = std::get_if<Snapshot>(&read)) {
+                 EXPECT_TRUE(std::ranges::equal(snapshot->bytes(), content));
+                 startSearch(streamed.state, *snapshot, [](WorkStep) {});
+             }
+             return writer.commit(streamed);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(writeSession(path, sampleSession(CandidateSet::allPositions(8), 8)));
+        const auto before = readAll(path);
 
-    const auto problem = [&] {
-        const testing::FileSizeLimit limit(4096);
-        return writeSession(path, sampleSession(CandidateSet::allPositions(9000), 9000));
-    }();
+        const auto problem = [&] {
+            const testing::FileSizeLimit limit(4096);
+            return c.write();
+        }();
 
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->kind, SessionFailure::Kind::Unwritable);
-    EXPECT_EQ(fileErrorLine(problem->error), "61 Disk full");
-    EXPECT_EQ(readAll(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, SessionFailure::Kind::Unwritable);
+        EXPECT_EQ(fileErrorLine(problem->error), "61 Disk full");
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(filesIn(folder), 1);
+    }
 }
 
 }  // namespace
