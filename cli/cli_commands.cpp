@@ -210,6 +210,57 @@ bool isTheSameFile(const std::string& target, const std::string& other) {
     return std::filesystem::equivalent(target, other, notFound);
 }
 
+// What stands at `path`, following links, when it is something other than a regular file that
+// a write would replace: such a thing is never written over.
+std::optional<std::string> notAFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code unknown;
+    switch (fs::status(path, unknown).type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a named pipe";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return std::nullopt;
+        default:
+            return "not a regular file";
+    }
+}
+
+// Refuses a target for the file a command writes that is not a file, or (`new`) a file that
+// holds something other than a session; an empty file holds nothing to lose.
+std::optional<int> refuseToWriteOver(const std::string& path, bool onlyASession,
+                                     Terminal& terminal) {
+    if (const auto what = notAFile(path)) {
+        return terminal.fail(kExitUsage, path + " is " + *what + "; only a file is written over");
+    }
+    std::error_code notThere;
+    if (onlyASession && std::filesystem::file_size(path, notThere) > 0 && !notThere &&
+        !beginsAsASession(path)) {
+        return terminal.fail(kExitUsage, path +
+                                             " is not a Trovelight session; new does not "
+                                             "write over another file");
+    }
+    return std::nullopt;
+}
+
+// A folder that cannot take the new session, told before the savegame is read.
+std::optional<int> refuseAnUnwritableFolder(const SessionWriter& writer, const std::string& path,
+                                            Terminal& terminal) {
+    if (const auto failure = writer.checkFolder()) {
+        return terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
+    }
+    return std::nullopt;
+}
+
 // A value that the pass reads only in part: nothing filters a terminal's keys as the window's
 // value box does, so the user is told what the text was read as.
 void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
@@ -292,6 +343,9 @@ int runNew(const NewCommand& command, Terminal& terminal) {
     if (isTheSameFile(command.session, command.savegame)) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
+    if (const auto refused = refuseToWriteOver(command.session, true, terminal)) {
+        return *refused;
+    }
     SearchSession session;
     if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
         return status;
@@ -305,6 +359,9 @@ int runNew(const NewCommand& command, Terminal& terminal) {
                                  fileErrorLine(fileErrorFromErrno(noFolder.value())));
     }
     SessionWriter writer(command.session);
+    if (const auto refused = refuseAnUnwritableFolder(writer, command.session, terminal)) {
+        return *refused;
+    }
     TerminalFrontEnd frontEnd(terminal, session, writer);
     if (const auto failure = newSearchStep(session, frontEnd)) {
         return frontEnd.fail(*failure);
@@ -323,6 +380,9 @@ int runReset(const ResetCommand& command, Terminal& terminal) {
         return terminal.fail(kExitUsage, "the session file must not be the savegame");
     }
     SessionWriter writer(command.session);
+    if (const auto refused = refuseAnUnwritableFolder(writer, command.session, terminal)) {
+        return *refused;
+    }
     TerminalFrontEnd frontEnd(terminal, *session, writer);
     if (const auto failure = resetStep(*session, frontEnd)) {
         return frontEnd.fail(*failure);
@@ -361,6 +421,9 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
         changeBy = ChangeBy{command.changeBy->direction, *amount};
     }
     SessionWriter writer(command.session);
+    if (const auto refused = refuseAnUnwritableFolder(writer, command.session, terminal)) {
+        return *refused;
+    }
     TerminalFrontEnd frontEnd(terminal, session, writer);
     if (const auto failure = searchStep(session, frontEnd, changeBy)) {
         return frontEnd.fail(*failure);
@@ -425,13 +488,19 @@ int runFind(const FindCommand& command, Terminal& terminal) {
 }
 
 // The address and the value as the session reads them, checked before the savegame is touched;
-// then the change, which keeps a backup.
+// then the change, which keeps a backup. The session's last read takes the written bytes, so
+// that the next search compares with them: the new session is whole on disk before the savegame
+// is changed, and takes the old one's place only once the change is made.
 int runSet(const SetCommand& command, Terminal& terminal) {
-    const auto session = loadSession(command.session, terminal);
+    const SessionFileWatch watch(command.session);
+    auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
     }
-    const SearchState& state = session->state;
+    SearchState& state = session->state;
+    if (isTheSameFile(command.session, state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     const auto position = positionOfAddress(command.address, state.showAddressAs);
     if (!position) {
         return terminal.fail(kExitUsage, "'" + command.address +
@@ -444,21 +513,43 @@ int runSet(const SetCommand& command, Terminal& terminal) {
                              messages::refusalMessage(*refusal, command.valueText, layout));
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
-    const auto changed = changeSavegame(state.savegamePath, *position, bytes);
-    if (const auto* failure = std::get_if<SavegameChangeFailure>(&changed)) {
+    const std::string savegame = state.savegamePath;
+    keepWrittenBytes(state, *position, bytes);
+    std::optional<std::variant<ChangedSavegame, SavegameChangeFailure>> changed;
+    bool sessionChanged = false;
+    SessionWriter writer(command.session);
+    const auto sessionFailure = writer.commit(*session, [&] {
+        sessionChanged = !watch.unchanged();
+        if (!sessionChanged) {
+            changed = changeSavegame(savegame, *position, bytes);
+        }
+        return changed && std::holds_alternative<ChangedSavegame>(*changed);
+    });
+    if (!changed) {
+        const SessionFailure why =
+            sessionChanged ? SessionFailure{SessionFailure::Kind::Changed} : *sessionFailure;
+        return terminal.fail(kExitFileFailure, sessionFailureText(why, command.session) + "; " +
+                                                   savegame + " was not changed");
+    }
+    if (const auto* failure = std::get_if<SavegameChangeFailure>(&*changed)) {
         const int status = failure->kind == SavegameChangeFailure::Kind::OutsideFile
                                ? kExitUsage
                                : kExitFileFailure;
-        return terminal.fail(status,
-                             state.savegamePath + ": " + messages::changeFailureMessage(*failure));
+        return terminal.fail(status, savegame + ": " + messages::changeFailureMessage(*failure));
     }
-    const auto& done = std::get<ChangedSavegame>(changed);
+    const auto& done = std::get<ChangedSavegame>(*changed);
     const auto shown = [&](std::span<const std::uint8_t> value) {
         return valueTextAt(Snapshot::fromBytes(value), 1, state);
     };
-    terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
-                 shown(done.oldBytes) + " to " + shown(bytes) + " in " + state.savegamePath +
-                 "; the original is kept as " + done.backupPath);
+    const std::string changedText =
+        "Changed " + addressText(*position, state.showAddressAs) + " from " + shown(done.oldBytes) +
+        " to " + shown(bytes) + " in " + savegame + "; the original is kept as " + done.backupPath;
+    if (sessionFailure) {
+        return terminal.fail(
+            kExitFileFailure,
+            changedText + ", but " + sessionFailureText(*sessionFailure, command.session));
+    }
+    terminal.say(changedText);
     return kExitDone;
 }
 
@@ -466,6 +557,10 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     if (isTheSameFile(command.projectFile, command.session)) {
         return terminal.fail(kExitUsage, "the project file must not be the session");
     }
+    if (const auto refused = refuseToWriteOver(command.projectFile, false, terminal)) {
+        return *refused;
+    }
+    const SessionFileWatch watch(command.session);
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
@@ -473,11 +568,18 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
     if (isTheSameFile(command.projectFile, session->state.savegamePath)) {
         return terminal.fail(kExitUsage, "the project file must not be the savegame");
     }
-    const auto failure =
-        saveProjectFile(command.projectFile, session->state, freeSpaceFor, terminal.progress());
+    // The session's read is mapped from its file: cut short under the export, it reads as zeros.
+    const auto failure = saveProjectFile(command.projectFile, session->state, freeSpaceFor,
+                                         terminal.progress(), [&] { return watch.unchanged(); });
     if (failure && failure->kind == ProjectSaveFailure::Kind::NotEnoughSpace) {
         terminal.note(messages::kNotEnoughSpaceForProject);
         return kExitFileFailure;
+    }
+    if (failure && failure->kind == ProjectSaveFailure::Kind::Withdrawn) {
+        return terminal.fail(
+            kExitFileFailure,
+            sessionFailureText(SessionFailure{SessionFailure::Kind::Changed}, command.session) +
+                "; no project file was written");
     }
     if (failure) {
         return terminal.fail(kExitFileFailure, "cannot write the project file " +
@@ -492,8 +594,9 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
 // had). Two commands on one session would otherwise both start from the same file, and the one
 // that saves last would drop the other's pass. A command that finds the session held waits a
 // little for one that is about to finish, then gives up rather than hang a script. A session
-// that does not exist has nothing to hold: reading it fails, and `new` makes it.
-std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
+// that does not exist has nothing to hold: reading it fails, and `new` makes it. For `new`, a
+// session that cannot be reached is one that cannot be written.
+std::variant<std::optional<FileLock>, int> holdSession(const std::string& path, bool makesIt,
                                                        Terminal& terminal) {
     constexpr auto kPatience = std::chrono::seconds(2);
     auto locked = lockFile(path, kPatience);
@@ -501,8 +604,9 @@ std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
         return std::move(*lock);
     }
     if (const auto* error = std::get_if<FileError>(&locked)) {
-        return terminal.fail(kExitFileFailure,
-                             sessionFailureText({SessionFailure::Kind::Unreadable, *error}, path));
+        const auto kind =
+            makesIt ? SessionFailure::Kind::Unwritable : SessionFailure::Kind::Unreadable;
+        return terminal.fail(kExitFileFailure, sessionFailureText({kind, *error}, path));
     }
     return terminal.fail(kExitFileFailure,
                          "the session " + path + " is in use by another trovelight-cli");
@@ -524,7 +628,8 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             } else if constexpr (std::is_same_v<Chosen, FindCommand>) {
                 return runFind(chosen, terminal);
             } else {
-                const auto held = holdSession(chosen.session, terminal);
+                const auto held =
+                    holdSession(chosen.session, std::is_same_v<Chosen, NewCommand>, terminal);
                 if (const int* refused = std::get_if<int>(&held)) {
                     return *refused;
                 }
@@ -546,7 +651,10 @@ int runCommand(const Command& command, std::ostream& output, std::ostream& error
             }
         },
         command);
-    terminal.deliver();
+    // What a command that failed had to say is not its result: none of it is shown.
+    if (status == kExitDone) {
+        terminal.deliver();
+    }
     return status;
 }
 

@@ -28,9 +28,12 @@ std::int64_t projectBytesNeeded(std::int32_t candidateCount) {
 
 std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
                                                   const FreeSpaceQuery& freeSpace,
-                                                  const StatusReport& report) {
+                                                  const StatusReport& report,
+                                                  const std::function<bool()>& beforeReplace) {
     const auto& candidates = state.candidateOffsets;
-    if (freeSpace(path) < static_cast<std::uint64_t>(projectBytesNeeded(candidates.count()))) {
+    if (const auto available = freeSpace(path);
+        available &&
+        *available < static_cast<std::uint64_t>(projectBytesNeeded(candidates.count()))) {
         return ProjectSaveFailure{ProjectSaveFailure::Kind::NotEnoughSpace};
     }
     report(WorkStep::SavingProject);
@@ -56,6 +59,12 @@ std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const
         }
     });
     file.write(records);
+    if (const auto error = file.finish()) {
+        return ProjectSaveFailure{ProjectSaveFailure::Kind::WriteFailed, *error};
+    }
+    if (beforeReplace && !beforeReplace()) {
+        return ProjectSaveFailure{ProjectSaveFailure::Kind::Withdrawn};
+    }
     if (const auto error = file.commit()) {
         return ProjectSaveFailure{ProjectSaveFailure::Kind::WriteFailed, *error};
     }

@@ -27,7 +27,13 @@ std::int64_t projectBytesNeeded(std::int32_t candidateCount);
 
 // Why a project file was not written.
 struct ProjectSaveFailure {
-    enum class Kind { NotEnoughSpace, WriteFailed };
+    enum class Kind {
+        NotEnoughSpace,
+        WriteFailed,
+        // The caller's last check, just before the project file would have taken its place,
+        // said no.
+        Withdrawn,
+    };
     Kind kind;
     // What the file system reported about a failed write.
     FileError error{0, ""};
@@ -35,11 +41,14 @@ struct ProjectSaveFailure {
     friend bool operator==(const ProjectSaveFailure&, const ProjectSaveFailure&) = default;
 };
 
-// Writes the project file of the state's candidates after checking the free space; replaces an
-// existing file atomically, so a failed write leaves it as it was.
+// Writes the project file of the state's candidates after checking the free space (where it can
+// be told); replaces an existing file atomically, so a failed write leaves it as it was.
+// `beforeReplace` runs once the new file is whole on disk, just before it takes the old one's
+// place; if it returns false, the new file is dropped.
 std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
                                                   const FreeSpaceQuery& freeSpace,
-                                                  const StatusReport& report);
+                                                  const StatusReport& report,
+                                                  const std::function<bool()>& beforeReplace = {});
 
 // Whether a file of that path exists and is not empty; any failure counts as no.
 bool FileExist(const std::string& path);

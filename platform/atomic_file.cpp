@@ -82,6 +82,13 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) {
         return;
     }
     m_target = std::get<std::string>(followed);
+    struct stat existing {};
+    const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
+    // A rename would put a regular file in place of a device, a named pipe or a socket.
+    if (replacing && !S_ISREG(existing.st_mode)) {
+        fail(EEXIST);
+        return;
+    }
     // A name of its own that always fits in the folder, however long the target's name is.
     const fs::path folder = folderOf(m_target);
     {
@@ -96,15 +103,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) {
             }
         }
         if (m_fd < 0) {
-            const int error = errno;
+            // The temporary file goes into the target's folder: "not found" means the folder.
+            const int error = errno == ENOENT ? ENOTDIR : errno;
             m_temporary.clear();
             fail(error);
             return;
         }
         m_record.emplace(m_temporary);
     }
-    struct stat existing {};
-    if (::stat(m_target.c_str(), &existing) == 0) {
+    if (replacing) {
         // It keeps its owner too where the system lets us give it away (the super-user changing
         // a user's file); otherwise it becomes ours. Before the mode, which a change of owner may
         // clear.

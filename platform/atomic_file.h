@@ -20,6 +20,9 @@ namespace trovelight {
 // removed, and so is one that SIGINT, SIGTERM or SIGHUP interrupts (when the program removes
 // temporary files on those signals).
 //
+// Only a regular file is replaced: a device, a named pipe or a socket in the target's place
+// fails the write, and so does a folder.
+//
 // A target that is a symbolic link is written through: the link stays, the file it leads to
 // gets the new content. A new file has the permissions the umask leaves of rw-rw-rw-; a
 // replaced one keeps its own.

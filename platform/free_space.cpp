@@ -6,11 +6,14 @@
 
 namespace trovelight {
 
-std::uint64_t freeSpaceFor(const std::string& path) {
+std::optional<std::uint64_t> freeSpaceFor(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code error;
     const auto space = std::filesystem::space(folder.empty() ? "." : folder, error);
-    return error ? 0 : space.available;
+    if (error) {
+        return std::nullopt;
+    }
+    return space.available;
 }
 
 }  // namespace trovelight

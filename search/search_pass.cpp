@@ -18,6 +18,13 @@ void startSearch(SearchState& state, Snapshot read, const StatusReport& report) 
     report(WorkStep::Done);
 }
 
+void keepWrittenBytes(SearchState& state, std::int32_t position,
+                      std::span<const std::uint8_t> bytes) {
+    // Between passes the current read is the previous one.
+    state.previousImage = state.previousImage.withBytesAt(position, bytes);
+    state.currentImage = state.previousImage;
+}
+
 bool searchPassRuns(const SearchState& state, std::string_view valueText) {
     return state.compareTo == CompareTo::kPreviousValue ||
            (state.compareTo == CompareTo::kEnteredValue && !valueText.empty() &&

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,13 @@ namespace trovelight {
 // Starts a search on a fresh read: both snapshots are that read, every position a candidate.
 // The read must not be empty.
 void startSearch(SearchState& state, Snapshot read, const StatusReport& report);
+
+// The user wrote `bytes` into the savegame at `position`: the last read holds them there from
+// now on (those past its end are left out), so that the next pass compares with the value
+// written rather than the one it replaced. Not a step of the search: Undo does not take it
+// back, and the candidates stay as they are.
+void keepWrittenBytes(SearchState& state, std::int32_t position,
+                      std::span<const std::uint8_t> bytes);
 
 // Whether Search has anything to do: comparing with the previous read always, with an entered
 // value only when one is typed that is a value of the number kind. Any other compare-to code

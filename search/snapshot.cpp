@@ -36,4 +36,16 @@ Snapshot Snapshot::fromBytes(std::span<const std::uint8_t> bytes) {
     return std::move(builder).finish(static_cast<std::int32_t>(bytes.size()));
 }
 
+Snapshot Snapshot::withBytesAt(std::int32_t position, std::span<const std::uint8_t> bytes) const {
+    Builder builder(m_length);
+    std::ranges::copy(this->bytes(), builder.bytes().begin());
+    if (position >= 1 && position <= m_length) {
+        const auto from = static_cast<std::size_t>(position - 1);
+        const std::size_t count = std::min(bytes.size(), builder.bytes().size() - from);
+        std::ranges::copy(bytes.first(count),
+                          builder.bytes().begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    return std::move(builder).finish(m_length);
+}
+
 }  // namespace trovelight

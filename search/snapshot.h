@@ -57,6 +57,9 @@ public:
         return position >= 1 && position <= m_length ? m_bytes[position - 1] : 0;
     }
     bool sharesBufferWith(const Snapshot& other) const { return m_bytes == other.m_bytes; }
+    // A copy with `bytes` in place from `position` on; those that would lie past the end are
+    // left out, so the length stays.
+    Snapshot withBytesAt(std::int32_t position, std::span<const std::uint8_t> bytes) const;
 
 private:
     Snapshot(std::shared_ptr<const std::uint8_t[]> bytes, std::int32_t length)

@@ -761,6 +761,14 @@ std::optional<SessionFailure> SessionWriter::commit(const SearchSession& session
     return putInPlace(file, beforeReplace);
 }
 
+std::optional<SessionFailure> SessionWriter::checkFolder() const {
+    AtomicFileWriter probe(m_path);
+    if (const auto error = probe.finish()) {
+        return SessionFailure{SessionFailure::Kind::Unwritable, *error};
+    }
+    return std::nullopt;
+}
+
 std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
                                            const std::function<bool()>& beforeReplace) {
     return SessionWriter(path).commit(session, beforeReplace);
@@ -848,6 +856,19 @@ std::variant<SearchSession, SessionFailure> readSession(const std::string& path)
     } catch (const std::bad_alloc&) {
         return notASession;
     }
+}
+
+bool beginsAsASession(const std::string& path) {
+    auto opened = openForReading(path);
+    Magic magic{};
+    const auto* file = std::get_if<FileForReading>(&opened);
+    if (file == nullptr ||
+        ::pread(file->file.get(), magic.data(), magic.size(), 0) != std::ssize(magic)) {
+        return false;
+    }
+    constexpr std::array kEveryMagic{kMagic, kMagicReadLast, kMagicWithoutValueKinds,
+                                     kMagicWithoutHeaderChecksum, kMagicPageAligned};
+    return std::ranges::find(kEveryMagic, magic) != kEveryMagic.end();
 }
 
 SessionFileWatch::SessionFileWatch(std::string path)

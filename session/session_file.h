@@ -66,6 +66,11 @@ public:
     std::optional<SessionFailure> commit(const SearchSession& session,
                                          const std::function<bool()>& beforeReplace = {});
 
+    // Whether the session's folder takes the new session: the temporary file it will be written
+    // to is made there and removed. A folder that cannot take it is then known before the
+    // savegame is read.
+    std::optional<SessionFailure> checkFolder() const;
+
 private:
     struct StreamedRead;
     struct PartialRead;
@@ -81,6 +86,9 @@ std::optional<SessionFailure> writeSession(const std::string& path, const Search
 // The session, or why it cannot be had: the file is missing or unreadable, it is corrupt or not
 // a session at all (a named pipe or a device is not one), or it changed while it was read.
 std::variant<SearchSession, SessionFailure> readSession(const std::string& path);
+
+// Whether a file begins as a session of some layout does; damaged or not, it is one of ours.
+bool beginsAsASession(const std::string& path);
 
 // A session file as a command found it. A session's read is mapped from its file rather than
 // copied, so another program that cuts the file short or rewrites it in place changes what the

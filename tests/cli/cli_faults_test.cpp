@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -43,6 +45,15 @@ bool within(seconds limit, const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Whether a program waits in a write to its standard error (a pipe that is full).
+bool waitsToWriteErrors(pid_t program) {
+    std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
+    std::string number;
+    std::string descriptor;
+    call >> number >> descriptor;
+    return number == std::to_string(SYS_write) && descriptor == "0x2";
 }
 
 // A pipe; the test holds the end it does not hand to the program.
@@ -151,10 +162,11 @@ protected:
     std::string savegame = folder.file("game.sav");
 };
 
-// A session that another program cuts short or rewrites in place while a search runs: the
-// search reads zeros where the file was cut rather than crashing, then refuses to trust its pass
-// and leaves the file as the other program made it.
-TEST_F(CommandLineFaults, ASessionChangedDuringASearchIsNotSaved) {
+// A session that another program cuts short or rewrites in place while a search or an export
+// runs: the command reads zeros where the file was cut rather than crashing, then refuses to
+// trust what it made from them: the search's pass is not saved, the export's project file is
+// not written, and the session is left as the other program made it.
+TEST_F(CommandLineFaults, ASessionChangedDuringASearchOrAnExportIsNotSaved) {
     const std::string other = folder.file("other.session");
     folder.write("other.sav", Bytes(64 * 1024, 5));
     ASSERT_EQ(run({"new", other, folder.file("other.sav")}).end.exitStatus, 0);
@@ -166,37 +178,50 @@ TEST_F(CommandLineFaults, ASessionChangedDuringASearchIsNotSaved) {
         {"CutInHalf", [&] { fs::resize_file(session, fs::file_size(session) / 2); }},
         {"OverwrittenInPlace", [&] { folder.write("search.session", readAll(other)); }},
     };
-    const std::string readingStatus = "Reading file...\n";
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(run({"new", session, savegame}).end.exitStatus, 0);
-        // File times move in clock ticks: an old time makes sure a rewrite moves them.
-        const timespec longAgo[2]{{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, session.c_str(), longAgo, 0), 0);
-        const auto before = names();
+    const std::string project = folder.file("gold.tlp");
+    // Each command stops when it has read the session: the search as it says what comes after
+    // "Reading file...", before its pass; the export as it says "Saving project...", before the
+    // project file is written.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string saidBeforeStopping;
+    } commands[]{
+        {{"search", session, "--op", "eq"}, "Reading file...\n"},
+        {{"export", session, project}, ""},
+    };
+    for (const auto& [arguments, saidBeforeStopping] : commands) {
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name + ::testing::PrintToString(arguments));
+            ASSERT_EQ(run({"new", session, savegame}).end.exitStatus, 0);
+            // File times move in clock ticks: an old time makes sure a rewrite moves them.
+            const timespec longAgo[2]{{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, session.c_str(), longAgo, 0), 0);
+            const auto before = names();
 
-        // The search stops when it says what comes after "Reading file...": it has read the
-        // session then, and its pass has not yet begun.
-        Pipe errors;
-        errors.fillBut(static_cast<int>(readingStatus.size()));
-        const TemporaryFolder streams;
-        const int out = ::open(streams.file("out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const pid_t search = start({"search", session, "--op", "eq"}, out, errors.writing());
-        ::close(out);
-        errors.closeWriting();
-        ASSERT_TRUE(within(kPatience, [&] { return errors.waiting() == errors.capacity(); }));
-        change();
-        const Bytes left = readAll(session);
-        const std::string said = errors.readToEnd();
-        const testing::ProgramEnd end = testing::waitForProgram(search, kPatience);
+            Pipe errors;
+            errors.fillBut(static_cast<int>(saidBeforeStopping.size()));
+            const TemporaryFolder streams;
+            const int out =
+                ::open(streams.file("out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const pid_t search = start(arguments, out, errors.writing());
+            ::close(out);
+            errors.closeWriting();
+            ASSERT_TRUE(within(kPatience, [&] {
+                return errors.waiting() == errors.capacity() && waitsToWriteErrors(search);
+            }));
+            change();
+            const Bytes left = readAll(session);
+            const std::string said = errors.readToEnd();
+            const testing::ProgramEnd end = testing::waitForProgram(search, kPatience);
 
-        EXPECT_EQ(end.signal, 0);
-        EXPECT_EQ(end.exitStatus, 2);
-        EXPECT_NE(said.find("changed while it was read"), std::string::npos) << said;
-        EXPECT_EQ(readAll(streams.file("out")), Bytes()) << "no result of a pass that read a "
-                                                            "changed session";
-        EXPECT_EQ(readAll(session), left);
-        EXPECT_EQ(names(), before);
+            EXPECT_EQ(end.signal, 0);
+            EXPECT_EQ(end.exitStatus, 2);
+            EXPECT_NE(said.find("changed while it was read"), std::string::npos) << said;
+            EXPECT_EQ(readAll(streams.file("out")), Bytes()) << "no result of a pass that read a "
+                                                                "changed session";
+            EXPECT_EQ(readAll(session), left);
+            EXPECT_EQ(names(), before) << "no project file, no temporary file";
+        }
     }
 }
 

@@ -45,9 +45,8 @@ protected:
     std::string savegame = folder.file("slot1.sav");
 };
 
-TEST_F(SetValue, WritesTheValueAfterABackupAndLeavesTheSessionAlone) {
+TEST_F(SetValue, WritesTheValueAfterABackupAndIntoTheSessionsLastRead) {
     startOn({1, 2, 3, 4, 5}, {"--size", "2", "--values", "dec"});
-    const Bytes sessionBefore = readAll(session);
     const ProgramRun set = run({"set", session, "00000003", "1000"});
     ASSERT_EQ(set.exitStatus, 0) << set.errors;
     const auto saved = backups();
@@ -56,13 +55,29 @@ TEST_F(SetValue, WritesTheValueAfterABackupAndLeavesTheSessionAlone) {
                               "; the original is kept as " + saved[0].string() + "\n");
     EXPECT_EQ(readAll(savegame), (Bytes{1, 2, 0xE8, 0x03, 5}));
     EXPECT_EQ(readAll(saved[0].string()), (Bytes{1, 2, 3, 4, 5}));
-    EXPECT_EQ(readAll(session), sessionBefore);
+    EXPECT_NE(run({"list", session}).output.find("00000003\t1000\t1000\n"), std::string::npos);
 
     // A second change keeps the first backup and makes another.
     ASSERT_EQ(run({"set", session, "1", "0x0102"}).exitStatus, 0);
     EXPECT_EQ(readAll(savegame), (Bytes{2, 1, 0xE8, 0x03, 5}));
     EXPECT_EQ(backups().size(), 2u);
     EXPECT_EQ(readAll(saved[0].string()), (Bytes{1, 2, 3, 4, 5}));
+}
+
+// The place found is not lost by a change: the next search compares with the value written
+// (500, lowered by the game to 480), and an undo after the change keeps it.
+TEST_F(SetValue, TheNextSearchComparesWithTheValueWritten) {
+    startOn({70, 0, 30, 0, 90, 0}, {"--size", "2", "--values", "dec"});
+    ASSERT_EQ(run({"search", session, "--op", "eq"}).exitStatus, 0);
+    ASSERT_EQ(run({"set", session, "1", "500"}).exitStatus, 0);
+    const ProgramRun undone = run({"undo", session});
+    EXPECT_NE(undone.output.find("00000001\t500\t500\n"), std::string::npos) << undone.output;
+    folder.write("slot1.sav", {0xE0, 0x01, 30, 0, 90, 0});
+    const ProgramRun lower = run({"search", session, "--op", "lt", "--previous"});
+    EXPECT_EQ(lower.exitStatus, 0) << lower.errors;
+    EXPECT_EQ(lower.output,
+              "1 found(s)\n00000001\t480\t500\n"
+              "The address that you has been searching maybe it's in the list!\n");
 }
 
 struct SetCase {

@@ -2,6 +2,8 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "support/run_program.h"
@@ -238,6 +240,47 @@ TEST_F(CommandLine, NeverWritesOverTheSavegame) {
     }
 }
 
+// `new` and `export` write only over a regular file, `new` only over a session (or an empty
+// file): a named pipe, a link to one, a folder or someone's document stays as it is.
+TEST_F(CommandLine, NeverWritesOverWhatIsNotAFileOrNotASession) {
+    startOn({1, 2, 3});
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = folder.file("link");
+    std::filesystem::create_symlink(pipe, link);
+    const std::string notes = folder.write("notes.txt", {'h', 'i'});
+    std::filesystem::create_directory(folder.file("saves"));
+    const Bytes sessionBefore = readAll(session);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;
+    };
+    const std::vector<Case> cases{
+        {{"new", pipe, savegame}, pipe + " is a named pipe"},
+        {{"new", link, savegame}, link + " is a named pipe"},
+        {{"new", folder.file("saves"), savegame}, folder.file("saves") + " is a folder"},
+        {{"new", notes, savegame}, notes + " is not a Trovelight session"},
+        {{"export", session, pipe}, pipe + " is a named pipe"},
+        {{"export", session, link}, link + " is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const ProgramRun refused = run(c.arguments);
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.output, "");
+        EXPECT_NE(refused.errors.find(c.said), std::string::npos) << refused.errors;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readAll(notes), (Bytes{'h', 'i'}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("saves")));
+    EXPECT_EQ(readAll(session), sessionBefore);
+
+    const std::string empty = folder.write("empty.session", {});
+    EXPECT_EQ(run({"new", empty, savegame}).exitStatus, 0);
+    EXPECT_EQ(run({"new", session, savegame}).exitStatus, 0) << "a session is written over";
+}
+
 TEST_F(CommandLine, HelpShowsTheCommands) {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
@@ -302,13 +345,15 @@ TEST_F(CommandLine, ExportWritesTheCandidatesToAProjectFile) {
     EXPECT_EQ((Bytes{written.begin() + 269, written.end()}),
               (Bytes{2, 0, 0, 0, 9, 9, 4, 0, 0, 0, 8, 8}));
 
-    // A folder whose free space cannot be told counts as full.
-    const ProgramRun failed = run({"export", session, folder.file("missing/gold.tlp")});
+    // A folder whose free space cannot be told is not taken for a full one.
+    const std::string missing = folder.file("missing/gold.tlp");
+    const ProgramRun failed = run({"export", session, missing});
     EXPECT_EQ(failed.exitStatus, 2);
     EXPECT_EQ(failed.output, "");
-    EXPECT_EQ(failed.errors,
-              "You don't have enough space to save the project!\n"
-              "Choose another drive or free more space.\n");
+    EXPECT_NE(
+        failed.errors.find("cannot write the project file " + missing + ": 76 Path not found"),
+        std::string::npos)
+        << failed.errors;
     EXPECT_EQ(run({"export", session}).exitStatus, 1);
 }
 

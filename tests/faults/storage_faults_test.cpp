@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "faults/small_tmpfs.h"
 #include "files/project_file.h"
@@ -21,6 +23,7 @@
 #include "search/search_pass.h"
 #include "session/session_file.h"
 #include "settings/registry_settings.h"
+#include "support/run_program.h"
 #include "support/temporary_folder.h"
 
 namespace trovelight {
@@ -194,6 +197,48 @@ TEST(ProjectOnAFullDisk, IsRefusedBeforeWriting) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, ProjectSaveFailure::Kind::NotEnoughSpace);
     EXPECT_EQ(disk.names(), std::vector<std::string>{"filler"});
+}
+
+// A command line whose session cannot be written says nothing of a result it did not keep: no
+// count, no rows, no word to go and change the value. A read-only folder is told before the
+// savegame is read.
+TEST(CommandLineOnAFaultyDisk, SaysNothingOfAResultItDidNotKeep) {
+    const testing::TemporaryFolder games;
+    const std::string savegame = games.write("game.sav", Bytes(64 * 1024, 3));
+    for (const Condition condition : {Condition::DiskFull, Condition::ReadOnly}) {
+        for (const char* command : {"new", "search", "reset"}) {
+            SCOPED_TRACE(std::string(command) +
+                         (condition == Condition::DiskFull ? " on a full disk" : " read-only"));
+            const SmallTmpfs disk(256 * 1024);
+            if (!disk.mounted()) {
+                GTEST_SKIP() << "this machine does not let the test mount a file system";
+            }
+            const std::string session = disk.file("search.session");
+            ASSERT_EQ(testing::runProgram(TROVELIGHT_CLI, {"new", session, savegame}).exitStatus,
+                      0);
+            const Bytes good = readAll(session);
+            condition == Condition::DiskFull ? disk.fill() : disk.makeReadOnly();
+            const auto names = disk.names();
+            const std::vector<std::string> arguments =
+                std::string_view(command) == "new"
+                    ? std::vector<std::string>{"new", disk.file("fresh.session"), savegame}
+                    : std::vector<std::string>{command, session, "--op", "eq"};
+            const testing::ProgramRun failed =
+                testing::runProgram(TROVELIGHT_CLI, std::string_view(command) == "reset"
+                                                        ? std::vector<std::string>{command, session}
+                                                        : arguments);
+            EXPECT_EQ(failed.exitStatus, 2);
+            EXPECT_EQ(failed.output, "");
+            EXPECT_NE(failed.errors.find("cannot write the session"), std::string::npos)
+                << failed.errors;
+            if (condition == Condition::ReadOnly) {
+                EXPECT_EQ(failed.errors.find("Reading file..."), std::string::npos)
+                    << failed.errors;
+            }
+            EXPECT_EQ(readAll(session), good);
+            EXPECT_EQ(disk.names(), names);
+        }
+    }
 }
 
 // A file where the program expects its folder: every writer fails, nothing is replaced, and a

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 
 #include "support/temporary_folder.h"
 
@@ -54,13 +55,35 @@ TEST(AtomicFileWriter, ReplacesTheFileOnlyWhenCommitted) {
     EXPECT_EQ(filesIn(folder.path()), 1u);
 }
 
+// The file's folder is missing, not the file.
 TEST(AtomicFileWriter, ReportsAFolderThatDoesNotExist) {
     const TemporaryFolder folder;
     AtomicFileWriter writer(folder.file("missing/file"));
     writer.write(std::vector<std::uint8_t>{1});
     const auto error = writer.commit();
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->number, 53);
+    EXPECT_EQ(error->number, 76);
+}
+
+// A rename would put a file in place of a named pipe (or a device, or a socket): the write
+// fails instead, through a link too, and leaves no temporary file.
+TEST(AtomicFileWriter, WritesOverNothingButARegularFile) {
+    const TemporaryFolder folder;
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipe, folder.file("link"));
+    std::filesystem::create_directory(folder.file("folder"));
+    for (const char* name : {"pipe", "link", "folder"}) {
+        SCOPED_TRACE(name);
+        AtomicFileWriter writer(folder.file(name));
+        writer.write(std::vector<std::uint8_t>{1});
+        EXPECT_TRUE(writer.commit());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("folder")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              3);
 }
 
 std::optional<FileError> writeFile(const std::string& path, const Bytes& content) {

@@ -12,7 +12,7 @@ namespace {
 TEST(FreeSpace, AsksTheFileSystemOfTheTargetFolder) {
     const testing::TemporaryFolder folder;
     EXPECT_GT(freeSpaceFor(folder.file("project.tlp")), 0u);
-    EXPECT_EQ(freeSpaceFor(folder.file("missing/project.tlp")), 0u);
+    EXPECT_EQ(freeSpaceFor(folder.file("missing/project.tlp")), std::nullopt);
 }
 
 }  // namespace

@@ -184,6 +184,39 @@ TEST_F(SearchPass, AShrunkFileDropsTheLostPositionsAndTheSnapshotsEndEqual) {
     EXPECT_EQ(state.previousImage.length(), 5);
 }
 
+// A value the user wrote into the savegame is what the next pass compares with, not the one it
+// replaced; bytes past the end of the last read are left out, and the candidates stay.
+TEST_F(SearchPass, TheNextPassComparesWithTheBytesTheUserWrote) {
+    struct Case {
+        const char* name;
+        std::int32_t position;
+        Bytes written;
+        Bytes lastRead;
+    };
+    const std::vector<Case> cases{
+        {"inside", 1, {0xF4, 0x01}, {0xF4, 0x01, 30, 0, 90, 0}},
+        {"across the end", 6, {0xF4, 0x01}, {70, 0, 30, 0, 90, 0xF4}},
+        {"past the end", 7, {0xF4, 0x01}, {70, 0, 30, 0, 90, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start({70, 0, 30, 0, 90, 0});
+        keepWrittenBytes(state, c.position, c.written);
+        EXPECT_EQ(state.candidateOffsets.count(), 6);
+        EXPECT_EQ(Bytes(state.previousImage.bytes().begin(), state.previousImage.bytes().end()),
+                  c.lastRead);
+        EXPECT_TRUE(state.currentImage.sharesBufferWith(state.previousImage));
+    }
+
+    // 500 written at position 1 of 2-byte values; the game has lowered it to 480 since.
+    start({70, 0, 30, 0, 90, 0});
+    state.dataSize = DataSize::kTwoBytes;
+    state.comparisonType = ComparisonType::kLessThan;
+    keepWrittenBytes(state, 1, Bytes{0xF4, 0x01});
+    EXPECT_EQ(pass({0xE0, 0x01, 30, 0, 90, 0}).count, 1);
+    EXPECT_EQ(state.candidateOffsets.positions(), std::vector<std::int32_t>{1});
+}
+
 // The entered text reaches the pass exactly: as a floating-point number with its decimal
 // places, as an eight-byte number with every digit.
 TEST_F(SearchPass, TheEnteredTextMeansWhatItsKindSays) {

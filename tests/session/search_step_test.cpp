@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "search/search_pass.h"
+
 namespace trovelight {
 namespace {
 
@@ -242,6 +244,19 @@ TEST_F(UndoStep, TheNextPassComparesWithTheLastRead) {
     ASSERT_TRUE(undoStep(session, frontEnd));
     ASSERT_FALSE(searchChanged({1, 9, 0, 8}));
     EXPECT_THAT(candidates(), ElementsAre(3));
+}
+
+// A value written into the savegame is not a step: undo takes back the pass before it, and the
+// last read keeps the written bytes.
+TEST_F(UndoStep, LeavesTheBytesTheUserWroteInTheLastRead) {
+    start({1, 2, 3, 4});
+    ASSERT_FALSE(searchChanged({1, 9, 3, 8}));
+    keepWrittenBytes(session.state, 2, Bytes{50});
+    ASSERT_TRUE(undoStep(session, frontEnd));
+    EXPECT_THAT(candidates(), ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(session.state.previousImage.byteAt(2), 50);
+    EXPECT_FALSE(undoStep(session, frontEnd));
+    EXPECT_EQ(session.state.previousImage.byteAt(2), 50);
 }
 
 TEST_F(UndoStep, TakesBackAFreshStartWithThePassThatKeptNothing) {
