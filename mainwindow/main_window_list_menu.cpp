@@ -10,6 +10,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_search_display.h"
 #include "platform/qt/qt_form_layout.h"
+#include "search/search_pass.h"
 #include "search/value_encoding.h"
 #include "texts/outcome_texts.h"
 
@@ -117,8 +118,9 @@ void MainWindow::copyRows(bool wholeRows) {
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
-// The value goes into the savegame at the row's position; the list and the search stay as
-// they are, and the next Search reads the change like any other.
+// The value goes into the savegame at the row's position, and into the last read there, so
+// that the next Search compares with the value written; the list and the candidates stay as
+// they are, and Undo does not take the change back.
 void MainWindow::mnuChangeValue_Click() {
     const QTreeWidgetItem* row = menuRow();
     if (row == nullptr) {
@@ -135,6 +137,7 @@ void MainWindow::mnuChangeValue_Click() {
                          MessageIcon::Critical},
                         false};
             }
+            keepWrittenBytes(m_state, position, bytes);
             return {
                 {changedMessage(std::get<ChangedSavegame>(result), shown.address, bytes, m_state),
                  MessageButtons::Ok, MessageIcon::Information},

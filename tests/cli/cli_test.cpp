@@ -302,6 +302,9 @@ TEST_F(CommandLine, FileFailuresLeaveTheSessionAsItWas) {
         {"empty savegame", {"new", session, emptyGame}, "empty"},
         {"missing session", {"search", folder.file("none.session")}, "53 File not found"},
         {"foreign session", {"reset", notSession}, "not a Trovelight session"},
+        {"new session under a file",
+         {"new", notSession + "/x.session", savegame},
+         "cannot write the session"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -310,7 +310,23 @@ TEST_F(MainWindowListMenuTest, ChangeValueWritesTheSavegameAfterABackup) {
     EXPECT_THAT(listedRows(), ElementsAre(kFirstRow, kSecondRow, kThirdRow));
     EXPECT_EQ(panel(2), "3 found(s)");
     EXPECT_EQ(state.candidateOffsets.positions(), candidates);
-    EXPECT_TRUE(std::ranges::equal(state.currentImage.bytes(), lastRead));
+    std::vector<std::uint8_t> written = lastRead;
+    written[100] = 250;
+    EXPECT_TRUE(std::ranges::equal(state.currentImage.bytes(), written));
+    EXPECT_TRUE(std::ranges::equal(state.previousImage.bytes(), written));
+
+    // Undo takes back the pass, not the change. The game then lowers the value from the 250
+    // written to 240: "<" and the previous value keep the place, compared with 250 rather than
+    // the 200 it replaced.
+    rightClickRow(0);
+    choose("mnuUndo");
+    EXPECT_EQ(state.candidateOffsets.count(), 2000);
+    EXPECT_EQ(state.previousImage.byteAt(101), 250);
+    savegame[100] = 240;
+    writeSavegame(savegame);
+    click("optLessThan");
+    search();
+    EXPECT_EQ(state.candidateOffsets.positions(), std::vector<std::int32_t>{101});
 }
 
 // A value that is refused, or a savegame that cannot be changed, leaves the file as it was and
