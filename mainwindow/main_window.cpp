@@ -76,12 +76,12 @@ void MainWindow::restoreScreen(const ScreenBefore& before) {
     }
 }
 
-// Undo shows the rows only for 1 to 1000 candidates; with more, the list was empty before the
-// pass, and is again.
+// The list shows again what it showed before the pass, values included (none when more than
+// 1000 places were left); the last read stays the latest, so the next search compares with it.
 void MainWindow::undoLastSearch() {
     SearchDisplay display(*this);
-    if (undoStep(m_session, display) && !rowsAreListed(m_state.candidateOffsets.count())) {
-        frmAddresses->putRowsBack({});
+    if (undoStep(m_session, display)) {
+        frmAddresses->showRowsBeforeUndonePass();
     }
 }
 

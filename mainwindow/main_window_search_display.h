@@ -69,6 +69,7 @@ public:
     }
     void workDone() override { m_busy.reset(); }
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
+        m_window.frmAddresses->keepRowsForUndo();
         LongWorkFeedback feedback(*m_window.StatusBar);
         pass(feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
     }

@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QShortcut>
+#include <QStyleOptionFocusRect>
+#include <utility>
 
 #include "dialogs/bytes_around_dialog.h"
 #include "dialogs/change_value_dialog.h"
@@ -37,6 +40,27 @@ std::string changedMessage(const ChangedSavegame& changed, const std::string& ad
            ".\r\nThe original is kept as " + changed.backupPath + ".";
 }
 
+// An empty list draws no row, and so no focus; it marks the place of its first row instead,
+// as a Windows list does, so the user sees where the keyboard is.
+class AddressList final : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTreeWidget::paintEvent(event);
+        if (!hasFocus() || topLevelItemCount() != 0) {
+            return;
+        }
+        QPainter painter(viewport());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+};
+
 }  // namespace
 
 ResultList::ResultList(SearchSession& session, UiServices& ui, QWidget* parent)
@@ -53,7 +77,7 @@ ResultList::ResultList(SearchSession& session, UiServices& ui, QWidget* parent)
 }
 
 void ResultList::buildList() {
-    lstAddress = place(new QTreeWidget(this), "lstAddress", twipsRect(90, 270, 4965, 2805));
+    lstAddress = place(new AddressList(this), "lstAddress", twipsRect(90, 270, 4965, 2805));
     lstAddress->setFont(arialBold());
     lstAddress->setColumnCount(3);
     lstAddress->setHeaderLabels({QStringLiteral("Address:"), QStringLiteral("Current Value:"),
@@ -132,6 +156,18 @@ void ResultList::putRowsBack(TakenRows rows) {
     lstAddress->addTopLevelItems(items);
 }
 
+void ResultList::keepRowsForUndo() {
+    m_rowsBeforePass.clear();
+    for (int i = 0; i < lstAddress->topLevelItemCount(); ++i) {
+        m_rowsBeforePass.emplace_back(lstAddress->topLevelItem(i)->clone());
+    }
+}
+
+void ResultList::showRowsBeforeUndonePass() {
+    putRowsBack(std::move(m_rowsBeforePass));
+    m_rowsBeforePass.clear();
+}
+
 void ResultList::buildListMenu() {
     mnuList = new QMenu(this);
     mnuList->setObjectName(QStringLiteral("mnuList"));
@@ -197,11 +233,11 @@ std::vector<const QTreeWidgetItem*> ResultList::selectedRows() const {
 }
 
 const QTreeWidgetItem* ResultList::menuRow() const {
-    const QTreeWidgetItem* row = lstAddress->currentItem();
-    if (row == nullptr || !row->isSelected() || !row->data(0, Qt::UserRole).isValid()) {
+    const std::vector<const QTreeWidgetItem*> rows = selectedRows();
+    if (rows.size() != 1 || !rows.front()->data(0, Qt::UserRole).isValid()) {
         return nullptr;
     }
-    return row;
+    return rows.front();
 }
 
 // One line per selected row, in the list's order: its address, or its three columns

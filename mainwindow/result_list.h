@@ -34,6 +34,10 @@ public:
     using TakenRows = std::vector<std::unique_ptr<QTreeWidgetItem>>;
     TakenRows takeRows();
     void putRowsBack(TakenRows rows);
+    // Keeps a copy of the rows as a pass is about to replace them, for an Undo of that pass.
+    void keepRowsForUndo();
+    // After Undo: the rows the list had before the pass, with the values they showed then.
+    void showRowsBeforeUndonePass();
 
 signals:
     // The list was clicked with the left mouse button.
@@ -52,7 +56,8 @@ private:
     // From the keyboard, the menu opens on the current row.
     void openListMenuOnCurrentRow();
     std::vector<const QTreeWidgetItem*> selectedRows() const;
-    // The row that Change Value and Show Bytes Around act on: the current one, when selected.
+    // The row that Change Value and Show Bytes Around act on: the one selected row; none when
+    // several are selected, rather than acting on one of them unseen.
     const QTreeWidgetItem* menuRow() const;
 
     void lstAddress_Click();
@@ -72,6 +77,7 @@ private:
     QAction* mnuChangeValue = nullptr;
     QAction* mnuBytesAround = nullptr;
     QAction* mnuUndo = nullptr;
+    TakenRows m_rowsBeforePass;
 };
 
 }  // namespace trovelight

@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "mainwindow/result_list.h"
 #include "platform/qt/qt_form_layout.h"
 #include "platform/qt/qt_key_press.h"
 #include "search/value_entry.h"
@@ -115,16 +114,15 @@ void SearchOptions::selectStoredOptions() {
 }
 
 bool SearchOptions::eventFilter(QObject* watched, QEvent* event) {
+    // The box keeps its own undo and redo of the typing, keys the value's filter would drop
+    // as control characters; the window's Ctrl+Z waits until the focus leaves the box.
     if (watched == txtValue && event->type() == QEvent::KeyPress) {
-        return filterKeyPress(*txtValue, *static_cast<QKeyEvent*>(event),
-                              [this](char16_t& key) { txtValue_KeyPress(key); });
-    }
-    // The box would take Ctrl+Z as its own undo, which its key filter then drops: the key
-    // undoes the search there as anywhere else in the window.
-    if (watched == txtValue && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->keyCombination() == ResultList::kUndoKey) {
-        event->ignore();
-        return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            return false;
+        }
+        return filterKeyPress(*txtValue, *key,
+                              [this](char16_t& typed) { txtValue_KeyPress(typed); });
     }
     if (watched == txtValue && event->type() == QEvent::FocusOut) {
         // Focus that goes to another program or to the box's own menu has not left the box.
