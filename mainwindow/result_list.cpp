@@ -8,9 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QShortcut>
-#include <QStyleOptionFocusRect>
 #include <utility>
 
 #include "dialogs/bytes_around_dialog.h"
@@ -40,27 +38,6 @@ std::string changedMessage(const ChangedSavegame& changed, const std::string& ad
            ".\r\nThe original is kept as " + changed.backupPath + ".";
 }
 
-// An empty list draws no row, and so no focus; it marks the place of its first row instead,
-// as a Windows list does, so the user sees where the keyboard is.
-class AddressList final : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QTreeWidget::paintEvent(event);
-        if (!hasFocus() || topLevelItemCount() != 0) {
-            return;
-        }
-        QPainter painter(viewport());
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
-        focus.backgroundColor = palette().color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
-};
-
 }  // namespace
 
 ResultList::ResultList(SearchSession& session, UiServices& ui, QWidget* parent)
@@ -77,7 +54,7 @@ ResultList::ResultList(SearchSession& session, UiServices& ui, QWidget* parent)
 }
 
 void ResultList::buildList() {
-    lstAddress = place(new AddressList(this), "lstAddress", twipsRect(90, 270, 4965, 2805));
+    lstAddress = place(new QTreeWidget(this), "lstAddress", twipsRect(90, 270, 4965, 2805));
     lstAddress->setFont(arialBold());
     lstAddress->setColumnCount(3);
     lstAddress->setHeaderLabels({QStringLiteral("Address:"), QStringLiteral("Current Value:"),

@@ -83,16 +83,5 @@ TEST_F(ResultListTest, WorksWithoutTheWindow) {
     EXPECT_EQ(undoAsked.count(), 2);
 }
 
-// An empty list has no row to show the focus on; it marks the place of its first row instead.
-TEST_F(ResultListTest, TheFocusOnAnEmptyListCanBeSeen) {
-    list.putRowsBack({});
-    activate(list);
-    rows()->clearFocus();
-    const QImage withoutFocus = rows()->viewport()->grab().toImage();
-    rows()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(rows()->hasFocus());
-    EXPECT_NE(rows()->viewport()->grab().toImage(), withoutFocus);
-}
-
 }  // namespace
 }  // namespace trovelight::testing
