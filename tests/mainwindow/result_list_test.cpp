@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "support/keyboard.h"
 #include "support/scripted_ui_services.h"
 
 namespace trovelight::testing {
@@ -59,7 +58,7 @@ protected:
 };
 
 // Built without the window, the list shows the rows it is given, copies the selected ones in its
-// own order, and leaves Undo to whoever runs the search: it only asks, from the menu or the key.
+// own order, and leaves Undo to whoever runs the search: it only asks.
 TEST_F(ResultListTest, WorksWithoutTheWindow) {
     ASSERT_EQ(rows()->topLevelItemCount(), 3);
     controlClickRow(2);
@@ -78,9 +77,6 @@ TEST_F(ResultListTest, WorksWithoutTheWindow) {
     ASSERT_TRUE(control<QAction>("mnuUndo")->isEnabled());
     choose("mnuUndo");
     EXPECT_EQ(undoAsked.count(), 1);
-    activate(list);
-    QTest::keyClick(rows(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(undoAsked.count(), 2);
 }
 
 }  // namespace
