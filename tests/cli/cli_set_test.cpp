@@ -172,7 +172,6 @@ TEST_F(SetValue, ReadsNumbersByOneRuleWhateverTheListShows) {
     }
 }
 
-
 // A session that is the savegame itself (renamed over it, or the savegame a link to it) would be
 // written over by the change: refused, and nothing is written.
 TEST_F(SetValue, RefusesASessionThatIsItsOwnSavegame) {
