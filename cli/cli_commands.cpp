@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -202,14 +203,35 @@ int save(SessionWriter& writer, const std::string& path, const SearchSession& se
 }
 
 // The value check that each click on an option button runs; a correction is told as a note.
-void checkValueBox(SearchSession& session, Terminal& terminal) {
-    const CheckedValue checked =
-        checkValue(session.valueText, session.state.dataSize, session.state.dataType);
+// A typed value as a comparison reads it, with a note when that is not the text as typed:
+// corrected by the value check, or (when `comparing` with it) read only in part, since nothing
+// filters a terminal's keys as the window's value box does. `search --value` and `find` tell
+// them alike. The text as checked.
+std::string readTypedValue(const std::string& typed, const SearchState& state, bool comparing,
+                           Terminal& terminal) {
+    const EnteredValueReading reading =
+        readEnteredValue(typed, state.dataSize, state.dataType, state.numberKind);
+    const CheckedValue& checked = reading.checked;
     if (checked.changed) {
-        terminal.note("note: the value " + session.valueText + " was corrected to " + checked.text +
+        terminal.note("note: the value " + typed + " was corrected to " + checked.text +
                       (checked.beep ? " (out of range)" : " (too long)"));
-        session.valueText = checked.text;
     }
+    if (comparing && reading.readAs) {
+        std::array<char, 32> number{};
+        const auto written =
+            std::to_chars(number.data(), number.data() + number.size(), *reading.readAs);
+        terminal.note("note: the value \"" + checked.text + "\" is read as " +
+                      std::string(number.data(), written.ptr) +
+                      (isHexadecimalWithoutPrefix(checked.text)
+                           ? "; write 0x" + checked.text + " for hexadecimal"
+                           : std::string()));
+    }
+    return checked.text;
+}
+
+// The value check that each click on an option button runs.
+void checkValueBox(SearchSession& session, Terminal& terminal) {
+    session.valueText = readTypedValue(session.valueText, session.state, false, terminal);
 }
 
 // Two names of one file, directly or through a hard or symbolic link. The savegame is never
@@ -271,22 +293,6 @@ std::optional<int> refuseAnUnwritableFolder(const SessionWriter& writer, const s
     return std::nullopt;
 }
 
-// A value that the pass reads only in part: nothing filters a terminal's keys as the window's
-// value box does, so the user is told what the text was read as.
-void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
-    const std::string& text = session.valueText;
-    if (session.state.compareTo != CompareTo::kEnteredValue ||
-        enteredValueLength(text) == text.size()) {
-        return;
-    }
-    std::array<char, 32> number{};
-    // Adding 0 reads "-" (an ignored sign) as 0 rather than -0.
-    const auto written =
-        std::to_chars(number.data(), number.data() + number.size(), enteredValue(text) + 0.0);
-    terminal.note("note: the value \"" + text + "\" is read as " +
-                  std::string(number.data(), written.ptr));
-}
-
 // The entered value is remembered as the window's value box is, so a search without --value may
 // compare with a number typed several commands ago: say so, since the user may expect the last
 // read.
@@ -298,6 +304,16 @@ void noteRememberedValue(const SearchCommand& command, const SearchSession& sess
     }
     terminal.note("note: comparing with the entered value " + session.valueText +
                   "; --previous compares with the last read");
+}
+
+// A value that the session's kind cannot take, refused as `search --value` and `find` refuse it:
+// a floating-point value is a decimal number.
+std::optional<std::string> valueRefusal(const std::string& typed, std::int16_t numberKind) {
+    if (valueOfKind(typed, numberKind)) {
+        return std::nullopt;
+    }
+    return "bad value '" + typed + "': a floating-point value is a decimal number (120, 99.5, " +
+           "-1.25e3)";
 }
 
 // Clicks the option buttons the command names, in the order of the window's groups. The
@@ -323,6 +339,11 @@ int applyOptions(const CommandOptions& options, SearchSession& session, Terminal
         }
     }
     state.numberKind = options.numberKind.value_or(state.numberKind);
+    if (options.dataType && state.numberKind == NumberKind::kFloatingPoint) {
+        return terminal.fail(kExitUsage,
+                             "--signed and --unsigned are for whole numbers; a "
+                             "floating-point value has a sign of its own");
+    }
     state.byteOrder = options.byteOrder.value_or(state.byteOrder);
     for (const auto& [choice, field] : {std::pair{options.dataSize, &state.dataSize},
                                         std::pair{options.comparisonType, &state.comparisonType},
@@ -333,10 +354,8 @@ int applyOptions(const CommandOptions& options, SearchSession& session, Terminal
         }
     }
     if (options.valueText) {
-        if (!valueOfKind(*options.valueText, state.numberKind)) {
-            return terminal.fail(kExitUsage, "bad value '" + *options.valueText +
-                                                 "': a floating-point value is a decimal number "
-                                                 "(120, 99.5, -1.25e3)");
+        if (const auto refusal = valueRefusal(*options.valueText, state.numberKind)) {
+            return terminal.fail(kExitUsage, *refusal);
         }
         session.valueText = *options.valueText;
     }
@@ -347,6 +366,31 @@ int applyOptions(const CommandOptions& options, SearchSession& session, Terminal
     state.showAddressAs = options.showAddressAs.value_or(state.showAddressAs);
     state.showValuesAs = options.showValuesAs.value_or(state.showValuesAs);
     return kExitDone;
+}
+
+// The change by an amount that `option` asks for, read for the session's values; or why the
+// amount cannot be one: a whole number changes by at most its highest value less its lowest.
+std::variant<ChangeBy, std::string> changeByOf(const ChangeByOption& option,
+                                               const SearchState& state) {
+    const std::string bad = "bad amount '" + option.amountText + "': ";
+    const bool floating = state.numberKind == NumberKind::kFloatingPoint;
+    const auto amount = changeAmount(option.amountText, state.numberKind);
+    if (!amount) {
+        return bad + (floating ? "expected a decimal number, not negative"
+                               : "expected a whole number, in decimal or after 0x, not negative");
+    }
+    if (!floating) {
+        const std::uint64_t largest =
+            state.dataSize >= DataSize::kEightBytes
+                ? std::numeric_limits<std::uint64_t>::max()
+                : (std::uint64_t{1} << (8U * static_cast<unsigned>(state.dataSize))) - 1;
+        const auto largestAmount = valueOfKind(std::to_string(largest), NumberKind::kWholeNumber);
+        if (compareNumbers(*amount, *largestAmount) > 0) {
+            return bad + std::to_string(state.dataSize) + "-byte values change by 0 to " +
+                   std::to_string(largest);
+        }
+    }
+    return ChangeBy{option.direction, *amount};
 }
 
 int runNew(const NewCommand& command, Terminal& terminal) {
@@ -414,21 +458,16 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     if (const int status = applyOptions(command.options, session, terminal); status != kExitDone) {
         return status;
     }
-    checkValueBox(session, terminal);
-    noteIgnoredCharacters(session, terminal);
+    session.valueText = readTypedValue(session.valueText, state,
+                                       state.compareTo == CompareTo::kEnteredValue, terminal);
     noteRememberedValue(command, session, terminal);
     std::optional<ChangeBy> changeBy;
     if (const auto& changeByOption = command.options.changeBy) {
-        const auto amount = changeAmount(changeByOption->amountText, state.numberKind);
-        if (!amount) {
-            return terminal.fail(kExitUsage,
-                                 "bad amount '" + changeByOption->amountText + "': " +
-                                     (state.numberKind == NumberKind::kFloatingPoint
-                                          ? "expected a decimal number, not negative"
-                                          : "expected a whole number, in decimal or after 0x, not "
-                                            "negative"));
+        auto read = changeByOf(*changeByOption, state);
+        if (const auto* refusal = std::get_if<std::string>(&read)) {
+            return terminal.fail(kExitUsage, *refusal);
         }
-        changeBy = ChangeBy{changeByOption->direction, *amount};
+        changeBy = std::get<ChangeBy>(read);
     }
     SessionWriter writer(command.session);
     if (const auto refused = refuseAnUnwritableFolder(writer, command.session, terminal)) {
@@ -470,21 +509,22 @@ int runFind(const FindCommand& command, Terminal& terminal) {
     if (const int status = applyOptions(command.options, settings, terminal); status != kExitDone) {
         return status;
     }
+    std::vector<std::string> values;
     for (const SavegameValue& save : command.savegames) {
-        if (!valueOfKind(save.valueText, settings.state.numberKind)) {
-            return terminal.fail(kExitUsage, "bad value '" + save.valueText + "' for " +
-                                                 save.savegame +
-                                                 ": a floating-point value is a decimal number");
+        if (const auto refusal = valueRefusal(save.valueText, settings.state.numberKind)) {
+            return terminal.fail(kExitUsage, save.savegame + ": " + *refusal);
         }
+        values.push_back(readTypedValue(save.valueText, settings.state, true, terminal));
     }
     std::vector<SaveWithValue> saves;
-    for (const SavegameValue& save : command.savegames) {
-        auto read = readSavegame(save.savegame);
+    for (std::size_t i = 0; i < command.savegames.size(); ++i) {
+        const std::string& savegame = command.savegames[i].savegame;
+        auto read = readSavegame(savegame);
         if (const auto* failure = std::get_if<SavegameFailure>(&read)) {
             return terminal.fail(kExitFileFailure,
-                                 save.savegame + ": " + messages::failureMessage(*failure));
+                                 savegame + ": " + messages::failureMessage(*failure));
         }
-        saves.push_back({std::get<Snapshot>(std::move(read)), save.valueText});
+        saves.push_back({std::get<Snapshot>(std::move(read)), std::move(values[i])});
     }
     const FoundAcrossSaves found = findAcrossSaves(saves, settings.state);
     terminal.showCount(found.count);

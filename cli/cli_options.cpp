@@ -183,6 +183,9 @@ constexpr std::array kOptions{
                "compare with this number; a floating-point value is kept by = when it rounds to "
                "it at the decimal places written",
                [](CommandOptions& options, OptionWord word) {
+                   if (word.text.empty()) {
+                       return Outcome{usage("--value needs a number")};
+                   }
                    options.valueText = std::string(word.text);
                    return choose(options.compareTo, CompareTo::kEnteredValue,
                                  "--value and --previous");

@@ -408,4 +408,23 @@ std::size_t enteredValueLength(std::string_view text) {
     return at;
 }
 
+EnteredValueReading readEnteredValue(std::string_view text, std::int16_t dataSize,
+                                     std::int16_t dataType, std::int16_t numberKind) {
+    EnteredValueReading reading{numberKind == NumberKind::kFloatingPoint
+                                    ? CheckedValue{std::string(text)}
+                                    : checkValue(text, dataSize, dataType),
+                                std::nullopt};
+    const std::string& checked = reading.checked.text;
+    if (enteredValueLength(checked) != checked.size()) {
+        // Adding 0 reads "-" (an ignored sign) as 0 rather than -0.
+        reading.readAs = enteredValue(checked) + 0.0;
+    }
+    return reading;
+}
+
+bool isHexadecimalWithoutPrefix(std::string_view text) {
+    return !text.empty() && text.find_first_not_of(kHexadecimalDigits) == text.npos &&
+           text.find_first_not_of("0123456789") != text.npos;
+}
+
 }  // namespace trovelight

@@ -105,4 +105,19 @@ CheckedValue checkValue(std::string_view text, std::int16_t dataSize, std::int16
 // character after "0x" that is not a hexadecimal digit.
 std::size_t enteredValueLength(std::string_view text);
 
+// What a comparison with a typed value reads: the text after the value check (whole numbers
+// only: a floating-point value is compared as written), and, when the comparison reads only a
+// part of that text, the number it reads. The one reading of a typed value that the command
+// line's `search --value` and `find` share.
+struct EnteredValueReading {
+    CheckedValue checked;
+    std::optional<double> readAs;
+};
+EnteredValueReading readEnteredValue(std::string_view text, std::int16_t dataSize,
+                                     std::int16_t dataType, std::int16_t numberKind);
+
+// Hexadecimal digits, at least one of them a letter, without the "0x" that makes a text
+// hexadecimal ("FF", "1a"): the user most likely meant "0x" and the text.
+bool isHexadecimalWithoutPrefix(std::string_view text);
+
 }  // namespace trovelight

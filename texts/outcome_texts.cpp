@@ -2,14 +2,15 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "texts/outcome_texts.h"
 
+#include "search/value_entry.h"
 #include "texts/messages.h"
 
 namespace trovelight::messages {
 namespace {
 
-// "a 2-byte signed number", "a 4-byte floating-point number".
+// "a 2-byte signed number", "an 8-byte floating-point number".
 std::string valueKind(const ValueLayout& layout) {
-    std::string kind = "a ";
+    std::string kind = layout.dataSize == DataSize::kEightBytes ? "an " : "a ";
     kind += std::to_string(layout.dataSize);
     if (layout.numberKind == NumberKind::kFloatingPoint) {
         return kind + "-byte floating-point number";
@@ -82,6 +83,10 @@ std::string refusalMessage(const EncodingRefusal& refusal, std::string_view type
     const bool whole = layout.numberKind != NumberKind::kFloatingPoint;
     switch (refusal.reason) {
         case EncodingRefusal::Reason::NotANumber:
+            if (whole && isHexadecimalWithoutPrefix(typed)) {
+                return std::string(typed) + " is not a number; write 0x" + std::string(typed) +
+                       " for hexadecimal.";
+            }
             return quoted + "is not a number.\r\n" +
                    std::string(whole ? kTypeWholeNumber : kTypeFloatingPoint);
         case EncodingRefusal::Reason::NotAWholeNumber:

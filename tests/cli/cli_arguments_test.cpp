@@ -140,10 +140,18 @@ TEST_F(CommandLineArguments, SaysWhatAValueWithIgnoredCharactersIsReadAs) {
         std::string found;   // the address that the pass keeps
     };
     const std::vector<Case> cases{
-        {"12abc", "12", "00000002"}, {"abc", "0", "00000001"}, {"NaN", "0", "00000001"},
-        {"0xZZ", "0", "00000001"},   {"--5", "0", "00000001"}, {"-", "0", "00000001"},
-        {"1e", "1", "00000004"},     {"7 x", "7", "00000003"}, {"12", "", "00000002"},
-        {" 1 2 ", "", "00000002"},   {"0x0C", "", "00000002"}, {"1e0", "", "00000004"},
+        {"12abc", "12; write 0x12abc for hexadecimal", "00000002"},
+        {"abc", "0; write 0xabc for hexadecimal", "00000001"},
+        {"NaN", "0", "00000001"},
+        {"0xZZ", "0", "00000001"},
+        {"--5", "0", "00000001"},
+        {"-", "0", "00000001"},
+        {"1e", "1; write 0x1e for hexadecimal", "00000004"},
+        {"7 x", "7", "00000003"},
+        {"12", "", "00000002"},
+        {" 1 2 ", "", "00000002"},
+        {"0x0C", "", "00000002"},
+        {"1e0", "", "00000004"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE('"' + c.text + '"');

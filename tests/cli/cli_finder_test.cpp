@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,42 @@ TEST_F(Finder, ChangeByArgumentsThatAreWrong) {
     }
     EXPECT_EQ(readAll(session), before);
     EXPECT_EQ(run({"new", session, savegame, "--changed-by", "1"}).exitStatus, 1);
+}
+
+// A change of a whole number is at most its highest value less its lowest; an amount beyond is
+// refused with the range, before the savegame is read.
+TEST_F(Finder, AnAmountBeyondTheValuesRangeIsRefused) {
+    struct Case {
+        std::vector<std::string> kind;
+        std::vector<std::string> amount;
+        std::string range;  // empty: the amount is taken
+    };
+    const std::vector<Case> cases{
+        {{}, {"--changed-by", "256"}, "1-byte values change by 0 to 255"},
+        {{}, {"--increased-by", "0x100"}, "1-byte values change by 0 to 255"},
+        {{}, {"--increased-by", "18446744073709551617"}, "1-byte values change by 0 to 255"},
+        {{"--signed"}, {"--decreased-by", "255"}, ""},
+        {{"--size", "3"}, {"--changed-by", "16777216"}, "3-byte values change by 0 to 16777215"},
+        {{"--size", "8"},
+         {"--increased-by", "18446744073709551616"},
+         "8-byte values change by 0 to 18446744073709551615"},
+        {{"--size", "8"}, {"--increased-by", "18446744073709551615"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.amount));
+        startOn(Bytes(8, 0), c.kind);
+        const Bytes before = readAll(session);
+        const ProgramRun searched = search(c.amount);
+        if (c.range.empty()) {
+            EXPECT_EQ(searched.exitStatus, 0) << searched.errors;
+            continue;
+        }
+        EXPECT_EQ(searched.exitStatus, 1);
+        EXPECT_EQ(searched.output, "");
+        EXPECT_EQ(searched.errors,
+                  "trovelight-cli: bad amount '" + c.amount[1] + "': " + c.range + "\n");
+        EXPECT_EQ(readAll(session), before);
+    }
 }
 
 TEST_F(Finder, NothingToUndoAfterNewOrReset) {
@@ -258,6 +295,61 @@ TEST_F(FindAcrossSaves, KeepsThePositionsHoldingEachSavesValue) {
     const std::string sevens = pair("slot4.sav", {7, 7, 7}, "7");
     const ProgramRun threeSaves = find({"--address", "hex", one, two, sevens});
     EXPECT_EQ(threeSaves.output, "1 found(s)\n00000002\t78\t51\t07\n");
+}
+
+// find reads each save's value as search reads --value: the same corrections, the same notes,
+// the same refusals, and so the same places.
+TEST_F(FindAcrossSaves, ReadsAValueAsSearchDoes) {
+    struct Case {
+        std::vector<std::string> kind;
+        std::string value;
+        std::string notes;  // what both print on standard error, besides progress
+        int exitStatus = 0;
+    };
+    const std::vector<Case> cases{
+        {{}, "12", ""},
+        {{}, "x", "note: the value \"x\" is read as 0\n"},
+        {{}, "0xZZ", "note: the value \"0xZZ\" is read as 0\n"},
+        {{}, "12abc", "note: the value \"12abc\" is read as 12; write 0x12abc for hexadecimal\n"},
+        {{}, "FF", "note: the value \"FF\" is read as 0; write 0xFF for hexadecimal\n"},
+        {{}, "300", "note: the value 300 was corrected to 255 (out of range)\n"},
+        {{"--signed"}, "-300", "note: the value -300 was corrected to -128 (out of range)\n"},
+        {{}, "0x1FF", "note: the value 0x1FF was corrected to 0x1F (too long)\n"},
+        {{"--size", "2"}, "70000", "note: the value 70000 was corrected to 65535 (out of range)\n"},
+        // A floating-point value is compared as written, never brought into a whole range.
+        {{"--float"}, "1e10", ""},
+        {{"--float"}, "0x10", "", 1},
+    };
+    const std::string savegame = folder.write("slot1.sav", {0, 12, 255, 31, 0x80, 0xFF, 0, 0});
+    const std::string session = folder.file("slot1.session");
+    const auto notesOf = [](const std::string& errors) {
+        std::string notes;
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("note: ")) {
+                notes += line + '\n';
+            }
+        }
+        return notes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> arguments{"new", session, savegame};
+        arguments.insert(arguments.end(), c.kind.begin(), c.kind.end());
+        ASSERT_EQ(runProgram(TROVELIGHT_CLI, arguments).exitStatus, 0);
+        const ProgramRun searched =
+            runProgram(TROVELIGHT_CLI, {"search", session, "--value", c.value});
+        std::vector<std::string> findArguments = c.kind;
+        findArguments.push_back(savegame + "=" + c.value);
+        const ProgramRun found = find(findArguments);
+        EXPECT_EQ(searched.exitStatus, c.exitStatus) << searched.errors;
+        EXPECT_EQ(found.exitStatus, c.exitStatus) << found.errors;
+        EXPECT_EQ(notesOf(searched.errors), c.notes);
+        EXPECT_EQ(notesOf(found.errors), c.notes);
+        // The count is the first line of each.
+        EXPECT_EQ(found.output.substr(0, found.output.find('\n')),
+                  searched.output.substr(0, searched.output.find('\n')));
+    }
 }
 
 TEST_F(FindAcrossSaves, NeedsPairsAndReadableFiles) {

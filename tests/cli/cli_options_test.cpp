@@ -56,6 +56,8 @@ TEST(ParseArguments, ReadsEachCommandWithItsOptionsOrSaysWhatIsWrong) {
                            o.changeBy = ChangeByOption{ChangeBy::Direction::Decreased, "5"};
                        })}},
         {{"search", "s", "--size"}, "--size needs a value"},
+        {{"search", "s", "--value", ""}, "--value needs a number"},
+        {{"search", "s", "--value="}, "--value needs a number"},
         {{"search", "s", "--signed=yes"}, "--signed takes no value"},
         {{"search", "s", "--size=5"}, "bad value '5' for --size: expected 1, 2, 3, 4, 8"},
         {{"search", "s", "--op", "gte"}, "bad value 'gte' for --op: expected lt, gt, le, ge"},

@@ -152,6 +152,41 @@ TEST_F(SetValue, RefusesWhatWouldNotFitAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(savegame));
 }
 
+// A value is read by one rule, whatever form the list shows values in (hexadecimal here, the
+// default): decimal, or 0x and hexadecimal. A refusal says why.
+TEST_F(SetValue, ReadsNumbersByOneRuleWhateverTheListShows) {
+    struct Case {
+        std::vector<std::string> kind;
+        std::string value;
+        Bytes after;          // empty: refused
+        std::string refusal;  // what the refusal says
+    };
+    const std::vector<Case> cases{
+        {{}, "10", {10, 0, 0, 0, 0, 0, 0, 0}, ""},
+        {{}, "0x10", {16, 0, 0, 0, 0, 0, 0, 0}, ""},
+        {{}, "FF", {}, "FF is not a number; write 0xFF for hexadecimal."},
+        {{}, "1a", {}, "1a is not a number; write 0x1a for hexadecimal."},
+        {{}, "x1", {}, "\"x1\" is not a number."},
+        {{"--size", "8", "--signed"},
+         "9223372036854775808",
+         {},
+         "outside the range of an 8-byte signed number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        startOn(Bytes(8, 0), c.kind);
+        const ProgramRun set = run({"set", session, "1", c.value});
+        if (c.after.empty()) {
+            EXPECT_EQ(set.exitStatus, 1);
+            EXPECT_NE(set.errors.find(c.refusal), std::string::npos) << set.errors;
+            EXPECT_EQ(readAll(savegame), Bytes(8, 0));
+        } else {
+            EXPECT_EQ(set.exitStatus, 0) << set.errors;
+            EXPECT_EQ(readAll(savegame), c.after);
+        }
+    }
+}
+
 // A session that is the savegame itself (renamed over it, or the savegame a link to it) would be
 // written over by the change: refused, and nothing is written.
 TEST_F(SetValue, RefusesASessionThatIsItsOwnSavegame) {

@@ -157,7 +157,7 @@ TEST_F(CommandLine, UndoAfterTheSavegameChangedSizeKeepsASessionThatOpens) {
     }
 }
 
-TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneDoesNothing) {
+TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneIsRefused) {
     startOn({255, 0});
     const ProgramRun clamped = run({"search", session, "--value", "300"});
     EXPECT_EQ(clamped.exitStatus, 0);
@@ -167,11 +167,10 @@ TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneDoesNothing) {
     ASSERT_EQ(run({"reset", session}).exitStatus, 0);
     const Bytes before = readAll(session);
     const ProgramRun empty = run({"search", session, "--value", ""});
-    EXPECT_EQ(empty.exitStatus, 0);
+    EXPECT_EQ(empty.exitStatus, 1);
     EXPECT_EQ(empty.output, "");
-    EXPECT_NE(readAll(session), before) << "the chosen options are kept";
-    const ProgramRun stillEmpty = run({"search", session});
-    EXPECT_EQ(stillEmpty.output, "");
+    EXPECT_EQ(empty.errors, "trovelight-cli: --value needs a number (see --help)\n");
+    EXPECT_EQ(readAll(session), before);
 }
 
 TEST_F(CommandLine, ASearchWithoutValueNamesTheRememberedOne) {
@@ -213,6 +212,9 @@ TEST_F(CommandLine, WrongArgumentsAreAUsageError) {
         {"search", session, "--value", "5", "--previous"},
         {"search", session, "--frobnicate"},
         {"search", session, "--signed=yes"},
+        {"search", session, "--float", "--signed"},
+        {"search", session, "--double", "--unsigned"},
+        {"new", session, savegame, "--unsigned", "--float"},
     };
     for (const auto& arguments : cases) {
         const ProgramRun refused = run(arguments);
