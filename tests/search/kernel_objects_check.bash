@@ -20,6 +20,11 @@ shift 3
 failed=0
 inspected=()
 for object in "$@"; do
+  if [[ ! -f $object ]]; then
+    echo "no object file $object"
+    failed=1
+    continue
+  fi
   file=$(basename "$object")
   [[ $file =~ ^narrowing_([a-z0-9]+)\.cpp\.o(bj)?$ ]] || continue
   copy=${BASH_REMATCH[1]}
