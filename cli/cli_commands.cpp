@@ -110,7 +110,7 @@ public:
         : m_terminal(terminal), m_session(session), m_writer(writer) {}
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
-        return m_writer.readSavegame(m_session);
+        return m_writer.readSavegameFor(m_session);
     }
     // The reads a large pass compares are mapped from the session files; what the pass has
     // compared goes back to the system's cache as it goes, so that the command holds little
@@ -432,13 +432,17 @@ int runFind(const FindCommand& command, Terminal& terminal) {
 }
 
 // The address and the value as the session reads them, checked before the savegame is touched;
-// then the change, which keeps a backup.
+// then the change, which keeps a backup. What the command says goes out before the savegame
+// changes, so that a standard output that fails can still keep the savegame as it was.
 int runSet(const SetCommand& command, Terminal& terminal) {
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
     }
     const SearchState& state = session->state;
+    if (isTheSameFile(command.session, state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     const auto position = positionOfAddress(command.address, state.showAddressAs);
     if (!position) {
         return terminal.fail(kExitUsage, "'" + command.address +
@@ -451,21 +455,28 @@ int runSet(const SetCommand& command, Terminal& terminal) {
                              messages::refusalMessage(*refusal, command.valueText, layout));
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
-    const auto changed = changeSavegame(state.savegamePath, *position, bytes);
+    const auto shown = [&](std::span<const std::uint8_t> value) {
+        return valueTextAt(Snapshot::fromBytes(value), 1, state);
+    };
+    const auto changed =
+        changeSavegame(state.savegamePath, *position, bytes, [&](const ChangedSavegame& change) {
+            terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
+                         shown(change.oldBytes) + " to " + shown(bytes) + " in " +
+                         state.savegamePath + "; the original is kept as " + change.backupPath);
+            return terminal.deliver();
+        });
     if (const auto* failure = std::get_if<SavegameChangeFailure>(&changed)) {
+        if (failure->kind == SavegameChangeFailure::Kind::Withdrawn) {
+            return terminal.fail(kExitFileFailure,
+                                 "cannot write to standard output, so the savegame " +
+                                     state.savegamePath + " was left as it was");
+        }
         const int status = failure->kind == SavegameChangeFailure::Kind::OutsideFile
                                ? kExitUsage
                                : kExitFileFailure;
         return terminal.fail(status,
                              state.savegamePath + ": " + messages::changeFailureMessage(*failure));
     }
-    const auto& done = std::get<ChangedSavegame>(changed);
-    const auto shown = [&](std::span<const std::uint8_t> value) {
-        return valueTextAt(Snapshot::fromBytes(value), 1, state);
-    };
-    terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
-                 shown(done.oldBytes) + " to " + shown(bytes) + " in " + state.savegamePath +
-                 "; the original is kept as " + done.backupPath);
     return kExitDone;
 }
 
@@ -502,8 +513,7 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
 // that does not exist has nothing to hold: reading it fails, and `new` makes it.
 std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
                                                        Terminal& terminal) {
-    constexpr auto kPatience = std::chrono::seconds(2);
-    auto locked = lockFile(path, kPatience);
+    auto locked = lockFile(path, kLockPatience);
     if (auto* lock = std::get_if<std::optional<FileLock>>(&locked)) {
         return std::move(*lock);
     }
