@@ -4,9 +4,9 @@
 // Which bytes of a block of 64 pass a test against the bytes of another block, or against one
 // byte value: one bit per byte, from the widest vector compares of the including copy's
 // instruction set (kernel_region.h), SSE2 for the baseline on x86-64, and a loop over the bytes
-// elsewhere. And which values of a block pass a test on whole values, loaded as the lanes of
-// vectors of that width. Everything here has internal linkage, so that each copy of the pass
-// (narrowing_kernel.h) gets the masks of its own instruction set.
+// elsewhere and in the portable copy. And which values of a block pass a test on whole values,
+// loaded as the lanes of vectors of that width. Everything here has internal linkage, so that each
+// copy of the pass (narrowing_kernel.h) gets the masks of its own instruction set.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@
 #define TROVELIGHT_MASKS_AVX512BW
 #elif defined(TROVELIGHT_KERNEL_AVX2)
 #define TROVELIGHT_MASKS_AVX2
-#elif defined(__SSE2__)
+#elif defined(__SSE2__) && !defined(TROVELIGHT_KERNEL_PORTABLE)
 #define TROVELIGHT_MASKS_SSE2
 #endif
 

@@ -3,9 +3,9 @@
 //
 // The instruction sets of the copies of the pass, and the region that builds a copy's own code
 // for its set. The file of a copy names its set before any #include (TROVELIGHT_KERNEL_AVX2,
-// TROVELIGHT_KERNEL_AVX512; the baseline's names none), and each header of the pass opens the
-// region after its #includes and closes it at its end, so that only code of internal linkage is
-// built in it.
+// TROVELIGHT_KERNEL_AVX512, or TROVELIGHT_KERNEL_PORTABLE for the copy without vector
+// instructions; the baseline's names none), and each header of the pass opens the region after
+// its #includes and closes it at its end, so that only code of internal linkage is built in it.
 // The library's templates and the inline functions of the shared headers that a copy uses are
 // built for the baseline, as in every other file: the linker keeps one of their copies for the
 // whole program, and one built for AVX-512 would crash processors without it. Compiler flags on

@@ -104,7 +104,7 @@ FeatureSet processorFeatures();
 
 // One copy of the comparison, built for one instruction set.
 struct PassKernel {
-    // How TROVELIGHT_KERNEL and the tests call it: baseline, avx2, avx512.
+    // How TROVELIGHT_KERNEL and the tests call it: baseline, avx2, avx512, portable.
     std::string_view name;
     CandidateSet (*narrow)(CandidateSet candidates, const PassInputs& in);
     // The features its target region names (kernel_region.h), empty for a copy without one.
@@ -119,6 +119,9 @@ extern const PassKernel kBaselinePass;
 extern const PassKernel kAvx2Pass;
 extern const PassKernel kAvx512Pass;
 #endif
+// Defined by narrowing_portable.cpp, which only the tests and the fuzz target link: the copy
+// without vector instructions, which no program takes where the baseline has them.
+extern const PassKernel kPortablePass;
 
 // Every copy built into the program, the baseline first and the widest last.
 std::span<const PassKernel* const> builtKernels();

@@ -238,8 +238,9 @@ Positions somePositions(std::mt19937& random, std::int32_t length) {
     return some;
 }
 
-// Each copy of the comparison that this processor runs, named by its instruction set: the
-// program takes only one of them, the widest, and the others must agree with the definition too.
+// Each copy of the comparison that this processor runs and the portable one, named by its
+// instruction set: the program takes only one of them, the widest, and the others must agree
+// with the definition too.
 class NarrowingByKernel : public ::testing::TestWithParam<const PassKernel*> {
 protected:
     static CandidateSet narrow(CandidateSet candidates, const Snapshot& current,
@@ -249,7 +250,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, NarrowingByKernel, ::testing::ValuesIn(runnableKernels()),
+INSTANTIATE_TEST_SUITE_P(Kernels, NarrowingByKernel,
+                         ::testing::ValuesIn(testing::kernelsUnderTest()),
                          [](const auto& row) { return std::string(row.param->name); });
 
 // Every form of the candidate set, every size, type and comparison, both references, against
