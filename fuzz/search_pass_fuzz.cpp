@@ -4,7 +4,7 @@
 // The fast pass against its definition: random reads of random lengths, every setting code a
 // pass can run with, any entered number and every form of the candidate set. The kept
 // positions must be exactly those the hexadecimal readers keep, with every copy of the
-// comparison that the processor runs, not only the one the program takes.
+// comparison that the processor runs and the portable one, not only the one the program takes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CandidateSet candidates = trovelight::testing::candidatesInForm(form, positions, extent);
     const std::vector<std::int32_t> expected =
         trovelight::testing::referencePass(current, previous, candidates.positions(), criteria);
-    static const std::vector<const PassKernel*> kernels = trovelight::runnableKernels();
+    static const std::vector<const PassKernel*> kernels = trovelight::testing::kernelsUnderTest();
     for (const PassKernel* kernel : kernels) {
         const CandidateSet kept =
             trovelight::narrowCandidatesWith(*kernel, candidates, current, previous, criteria);

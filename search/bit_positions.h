@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
 //
-// Turning bitmap words into a list of positions. Everything here has internal linkage: the
-// pass compiles its own copy with its instruction set, where counting bits is one instruction.
+// Turning bitmap words into a list of positions. Everything here has internal linkage: each copy
+// of the pass builds its own for its instruction set (kernel_region.h), where counting bits is
+// one instruction.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <span>
 
 #include "search/candidate_set.h"
+#include "search/kernel_region.h"
 
+TROVELIGHT_KERNEL_REGION_BEGIN
 namespace trovelight {
 namespace {
 
@@ -108,3 +111,4 @@ inline void appendClearPositions(std::span<std::uint64_t> words, std::uint64_t l
 
 }  // namespace
 }  // namespace trovelight
+TROVELIGHT_KERNEL_REGION_END

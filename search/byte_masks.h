@@ -2,35 +2,51 @@
 // Copyright (c) 2026 The Trovelight developers
 //
 // Which bytes of a block of 64 pass a test against the bytes of another block, or against one
-// byte value: one bit per byte, from the widest vector compares the including file is built
-// for. And which values of a block pass a test on whole values, loaded as the lanes of vectors
-// of that width. Everything here has internal linkage, so that each copy of the pass
-// (narrowing_kernel.h) gets the masks of its own instruction set.
+// byte value: one bit per byte, from the widest vector compares of the including copy's
+// instruction set (kernel_region.h), SSE2 for the baseline on x86-64, and a loop over the bytes
+// elsewhere and in the portable copy. And which values of a block pass a test on whole values,
+// loaded as the lanes of vectors of that width. Everything here has internal linkage, so that each
+// copy of the pass (narrowing_kernel.h) gets the masks of its own instruction set.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
-#if defined(__AVX2__) || defined(__AVX512BW__)
+#if defined(__x86_64__)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 #include "search/candidate_set.h"
+#include "search/kernel_region.h"
 
+// The vector instructions of the including copy.
+#if defined(TROVELIGHT_KERNEL_AVX512)
+#define TROVELIGHT_MASKS_AVX512BW
+#elif defined(TROVELIGHT_KERNEL_AVX2)
+#define TROVELIGHT_MASKS_AVX2
+#elif defined(__SSE2__) && !defined(TROVELIGHT_KERNEL_PORTABLE)
+#define TROVELIGHT_MASKS_SSE2
+#endif
+
+TROVELIGHT_KERNEL_REGION_BEGIN
 namespace trovelight {
 namespace {
 
 constexpr int kWordBits = CandidateSet::kWordBits;
 constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
+// std::bit_cast for vectors: the library's templates are built for the baseline
+// (kernel_region.h), which cannot return a vector of 32 or 64 bytes in registers.
+template <typename To, typename From>
+inline To vectorCast(const From& from) {
+    return __builtin_bit_cast(To, from);
+}
+
 enum class ByteTest { Equal, Below, BelowSigned };
 
-#if defined(__AVX512BW__)
+#if defined(TROVELIGHT_MASKS_AVX512BW)
 template <ByteTest Test>
 inline std::uint64_t testBytes(__m512i a, __m512i b) {
     if constexpr (Test == ByteTest::Equal) {
@@ -61,7 +77,7 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
         _mm512_and_si512(_mm512_loadu_si512(bytes), _mm512_set1_epi8(static_cast<char>(bits))),
         _mm512_set1_epi8(static_cast<char>(value)));
 }
-#elif defined(__AVX2__)
+#elif defined(TROVELIGHT_MASKS_AVX2)
 template <ByteTest Test>
 inline __m256i testBytes(__m256i a, __m256i b) {
     if constexpr (Test == ByteTest::Equal) {
@@ -105,7 +121,7 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
     return maskOf(testBytes<ByteTest::Equal>(_mm256_and_si256(load32(bytes), kept), wanted),
                   testBytes<ByteTest::Equal>(_mm256_and_si256(load32(bytes + 32), kept), wanted));
 }
-#elif defined(__SSE2__)
+#elif defined(TROVELIGHT_MASKS_SSE2)
 template <ByteTest Test>
 inline __m128i testBytes(__m128i a, __m128i b) {
     if constexpr (Test == ByteTest::Equal) {
@@ -206,11 +222,11 @@ inline std::uint64_t bitsEqualMask(const std::uint8_t* bytes, std::uint8_t bits,
 
 // ---- Values as lanes of vectors ----
 
-// The width of the vectors the including file is built for; the compiler's vector extensions
-// turn operations on them into that instruction set's.
-#if defined(__AVX512BW__)
+// The width of the vectors of the including copy; the compiler's vector extensions turn
+// operations on them into that instruction set's.
+#if defined(TROVELIGHT_MASKS_AVX512BW)
 constexpr int kVectorBytes = 64;
-#elif defined(__AVX2__)
+#elif defined(TROVELIGHT_MASKS_AVX2)
 constexpr int kVectorBytes = 32;
 #else
 constexpr int kVectorBytes = 16;
@@ -222,12 +238,12 @@ using ByteVector = Vector<std::uint8_t>;
 
 // Bit i tells whether byte i of the vector has its top bit set.
 inline std::uint64_t topBits(ByteVector bytes) {
-#if defined(__AVX512BW__)
-    return _mm512_movepi8_mask(std::bit_cast<__m512i>(bytes));
-#elif defined(__AVX2__)
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(std::bit_cast<__m256i>(bytes)));
-#elif defined(__SSE2__)
-    return static_cast<std::uint16_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(bytes)));
+#if defined(TROVELIGHT_MASKS_AVX512BW)
+    return _mm512_movepi8_mask(vectorCast<__m512i>(bytes));
+#elif defined(TROVELIGHT_MASKS_AVX2)
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(vectorCast<__m256i>(bytes)));
+#elif defined(TROVELIGHT_MASKS_SSE2)
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(vectorCast<__m128i>(bytes)));
 #else
     std::uint64_t bits = 0;
     for (int i = 0; i < kVectorBytes; ++i) {
@@ -255,7 +271,7 @@ inline Vector<T> lanesAt(const std::uint8_t* bytes) {
     // and most of these loads cross a cache line.
     asm("" : "+v"(loaded));
 #endif
-    return std::bit_cast<Vector<T>>(loaded);
+    return vectorCast<Vector<T>>(loaded);
 }
 
 // Bit i tells whether the value of type T that starts at byte i of `now`, with the one at byte
@@ -282,7 +298,7 @@ inline std::uint64_t laneMask(const std::uint8_t* now, const std::uint8_t* befor
             for (std::size_t lane = 0; lane < sizeof(Answers) / sizeof(Answer); ++lane) {
                 byteK[lane] = static_cast<Answer>(std::uint64_t{0xFF} << (8 * k));
             }
-            passed |= std::bit_cast<ByteVector>(answers & byteK);
+            passed |= vectorCast<ByteVector>(answers & byteK);
         }
         bits |= topBits(passed) << part;
     }
@@ -291,3 +307,4 @@ inline std::uint64_t laneMask(const std::uint8_t* now, const std::uint8_t* befor
 
 }  // namespace
 }  // namespace trovelight
+TROVELIGHT_KERNEL_REGION_END

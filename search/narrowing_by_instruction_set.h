@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -23,11 +24,11 @@ struct PassInputs {
 };
 
 // The extensions of x86-64 that a copy of the pass may be built for, each named once: by the
-// name that both the compiler's flag (-m<name>) and the processor check (__builtin_cpu_supports)
-// give it, beside the macro that the compiler defines when a file's flags allow its
-// instructions. A copy is taken only on a processor that has every feature its file was built
-// with. These are the features of x86-64's levels 2 to 4 that both GCC and Clang can check; a
-// flag for any other fails the test of the choice.
+// name that the compiler's target attribute (and its flag -m<name>) and the processor check
+// (__builtin_cpu_supports) give it, beside the macro that the compiler defines when a file's
+// options allow its instructions. A copy is taken only on a processor that has every feature
+// it was built for. These are the features of x86-64's levels 2 to 4 that both GCC and Clang
+// can check; a copy whose target names any other does not compile.
 #if defined(__x86_64__)
 #define TROVELIGHT_X86_FEATURES(FEATURE) \
     FEATURE("sse3", __SSE3__)            \
@@ -69,9 +70,27 @@ constexpr FeatureSet featureBit(std::string_view name) {
     return 0;
 }
 
+// The features of names separated by commas, as a target attribute takes them. A name the list
+// lacks stops the compiler: the check of the processor could not cover it.
+consteval FeatureSet featuresNamed(std::string_view names) {
+    FeatureSet features = 0;
+    while (!names.empty()) {
+        const std::size_t comma = std::min(names.find(','), names.size());
+        const FeatureSet feature = featureBit(names.substr(0, comma));
+        if (feature == 0) {
+            throw "a feature that the processor check does not know";
+        }
+        features |= feature;
+        names.remove_prefix(std::min(comma + 1, names.size()));
+    }
+    return features;
+}
+
 namespace {
-// The features that the compiler flags of the file including this header allow. A macro the
-// compiler defines for them expands to 1; one it leaves undefined stays its own name.
+// The features that the compiler options of the file including this header allow everywhere in
+// it (those of a build for a newer processor than x86-64's first). A macro the compiler defines
+// for them expands to 1; one it leaves undefined stays its own name. A target region does not
+// change them.
 #define TROVELIGHT_TEXT_OF(macro) #macro
 #define TROVELIGHT_IF_BUILT_WITH(name, macro) \
     | (std::string_view(TROVELIGHT_TEXT_OF(macro)) == "1" ? featureBit(name) : 0)
@@ -85,10 +104,12 @@ FeatureSet processorFeatures();
 
 // One copy of the comparison, built for one instruction set.
 struct PassKernel {
-    // How TROVELIGHT_KERNEL and the tests call it: baseline, avx2, avx512.
+    // How TROVELIGHT_KERNEL and the tests call it: baseline, avx2, avx512, portable.
     std::string_view name;
     CandidateSet (*narrow)(CandidateSet candidates, const PassInputs& in);
-    // What its file's compiler flags allow.
+    // The features its target region names (kernel_region.h), empty for a copy without one.
+    std::string_view target;
+    // What the compiler may use in it: those, and what its file's options allow.
     FeatureSet builtFor;
 };
 
@@ -98,6 +119,9 @@ extern const PassKernel kBaselinePass;
 extern const PassKernel kAvx2Pass;
 extern const PassKernel kAvx512Pass;
 #endif
+// Defined by narrowing_portable.cpp, which only the tests and the fuzz target link: the copy
+// without vector instructions, which no program takes where the baseline has them.
+extern const PassKernel kPortablePass;
 
 // Every copy built into the program, the baseline first and the widest last.
 std::span<const PassKernel* const> builtKernels();

@@ -2,8 +2,9 @@
 // Copyright (c) 2026 The Trovelight developers
 //
 // The comparison of a pass, written once and compiled once per instruction set: each file that
-// includes this header gets its own copy (everything here has internal linkage) built with that
-// file's compiler options, and narrowing.cpp picks the best copy the processor can run.
+// includes this header gets its own copy (everything here has internal linkage) built for the
+// instruction set it names (kernel_region.h), and narrowing.cpp picks the best copy the
+// processor can run.
 #pragma once
 
 #include <algorithm>
@@ -13,12 +14,15 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "search/bit_positions.h"
+#include "search/kernel_region.h"
 #include "search/narrowing.h"
 #include "search/narrowing_by_instruction_set.h"
 #include "search/pass_rules.h"
 
+TROVELIGHT_KERNEL_REGION_BEGIN
 namespace trovelight {
 namespace {
 
@@ -652,6 +656,25 @@ CandidateSet narrowWithin(CandidateSet candidates, const PassInputs& in) {
             return zeroIsKept(criteria) ? narrowWith(std::move(candidates), in, KeepEverything{})
                                         : CandidateSet();
     }
+}
+
+}  // namespace
+}  // namespace trovelight
+TROVELIGHT_KERNEL_REGION_END
+
+namespace trovelight {
+namespace {
+
+// The copy of the file that includes this header, under the name TROVELIGHT_KERNEL and the
+// tests call it by. It may use the features its target names and those the compiler's options
+// allow in the whole file.
+consteval PassKernel passKernelOfThisFile(std::string_view name) {
+#if defined(TROVELIGHT_KERNEL_TARGET)
+    constexpr std::string_view target = TROVELIGHT_KERNEL_TARGET;
+#else
+    constexpr std::string_view target;
+#endif
+    return {name, narrowWithin, target, featuresNamed(target) | kFeaturesOfThisFile};
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <type_traits>
 
 #include "search/byte_masks.h"
+#include "search/kernel_region.h"
 #include "search/narrowing.h"
 #include "search/value_reading.h"
 
+TROVELIGHT_KERNEL_REGION_BEGIN
 namespace trovelight {
 namespace {
 
@@ -525,3 +527,4 @@ struct KeepEverything {
 
 }  // namespace
 }  // namespace trovelight
+TROVELIGHT_KERNEL_REGION_END

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -239,8 +238,9 @@ Positions somePositions(std::mt19937& random, std::int32_t length) {
     return some;
 }
 
-// Each copy of the comparison that this processor runs, named by its instruction set: the
-// program takes only one of them, the widest, and the others must agree with the definition too.
+// Each copy of the comparison that this processor runs and the portable one, named by its
+// instruction set: the program takes only one of them, the widest, and the others must agree
+// with the definition too.
 class NarrowingByKernel : public ::testing::TestWithParam<const PassKernel*> {
 protected:
     static CandidateSet narrow(CandidateSet candidates, const Snapshot& current,
@@ -250,7 +250,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, NarrowingByKernel, ::testing::ValuesIn(runnableKernels()),
+INSTANTIATE_TEST_SUITE_P(Kernels, NarrowingByKernel,
+                         ::testing::ValuesIn(testing::kernelsUnderTest()),
                          [](const auto& row) { return std::string(row.param->name); });
 
 // Every form of the candidate set, every size, type and comparison, both references, against
@@ -941,40 +942,19 @@ TEST(KernelChoice, TakesTheWidestCopyTheProcessorRunsOrTheOneAUserNames) {
     }
 }
 
-// The compiler options of each copy built with its own, as CMake gives them to its file.
-std::map<std::string, std::vector<std::string>> kernelOptions() {
-    std::map<std::string, std::vector<std::string>> options;
-    std::istringstream kernels(TROVELIGHT_KERNEL_OPTIONS);
-    for (std::string kernel; std::getline(kernels, kernel, ',');) {
-        const std::size_t equals = kernel.find('=');
-        std::istringstream flags(kernel.substr(equals + 1));
-        std::vector<std::string>& own = options[kernel.substr(0, equals)];
-        for (std::string flag; flags >> flag;) {
-            own.push_back(flag);
-        }
-    }
-    return options;
-}
-
-// A flag -m<name> lets the compiler use the instructions of feature <name> anywhere in that
-// copy: the copy must never be taken on a processor without it, named or not.
-TEST(KernelChoice, NeverTakesACopyOnAProcessorWithoutAFeatureItsFlagsAllow) {
-    const auto options = kernelOptions();
-    EXPECT_EQ(options.size() + 1, builtKernels().size())
-        << "every copy but the baseline is built with options of its own";
+// A target region that names feature <name> lets the compiler use its instructions anywhere in
+// that copy: the copy must never be taken on a processor without it, named or not.
+TEST(KernelChoice, NeverTakesACopyOnAProcessorWithoutAFeatureItsTargetAllows) {
     for (const PassKernel* kernel : builtKernels()) {
         SCOPED_TRACE(kernel->name);
-        const auto own = options.find(std::string(kernel->name));
-        if (own == options.end()) {
-            EXPECT_EQ(kernel, &kBaselinePass);
+        if (kernel->target.empty()) {
+            EXPECT_EQ(kernel, &kBaselinePass) << "every copy but the baseline has a target";
             continue;
         }
-        for (const std::string& flag : own->second) {
-            if (!flag.starts_with("-m")) {
-                continue;
-            }
-            SCOPED_TRACE(flag);
-            const FeatureSet feature = featureBit(flag.substr(2));
+        std::istringstream names{std::string(kernel->target)};
+        for (std::string name; std::getline(names, name, ',');) {
+            SCOPED_TRACE(name);
+            const FeatureSet feature = featureBit(name);
             ASSERT_NE(feature, 0u) << "a feature that the processor check does not know";
             const FeatureSet lacking = ~feature;
             EXPECT_FALSE(runsOn(*kernel, lacking));

@@ -14,10 +14,20 @@
 
 #include "search/candidate_set.h"
 #include "search/narrowing.h"
+#include "search/narrowing_by_instruction_set.h"
 #include "search/value_entry.h"
 #include "search/value_reading.h"
 
 namespace trovelight::testing {
+
+// The copies of the comparison held to the reference: every one this processor runs, and the
+// portable one, which the programs never take on x86-64 but other processors run as their
+// baseline.
+inline std::vector<const PassKernel*> kernelsUnderTest() {
+    std::vector<const PassKernel*> kernels = runnableKernels();
+    kernels.push_back(&kPortablePass);
+    return kernels;
+}
 
 // ---- Values of the kinds a double cannot hold, read and compared slowly and exactly ----
 
