@@ -37,9 +37,10 @@ struct ProjectSaveFailure {
 
 // Writes the project file of the state's candidates after checking the free space; replaces an
 // existing file atomically, so a failed write leaves it as it was.
-std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
-                                                  const FreeSpaceQuery& freeSpace,
-                                                  const StatusReport& report);
+[[nodiscard]] std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path,
+                                                                const SearchState& state,
+                                                                const FreeSpaceQuery& freeSpace,
+                                                                const StatusReport& report);
 
 // Whether a file of that path exists and is not empty; any failure counts as no.
 bool FileExist(const std::string& path);
