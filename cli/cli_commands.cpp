@@ -110,7 +110,7 @@ public:
     TerminalFrontEnd(Terminal& terminal, const SearchSession& session, SessionWriter& writer)
         : m_terminal(terminal), m_session(session), m_writer(writer) {}
 
-    std::variant<Snapshot, SavegameFailure> readSavegame() override {
+    [[nodiscard]] std::variant<Snapshot, SavegameFailure> readSavegame() override {
         return m_writer.readSavegameFor(m_session);
     }
     // The reads a large pass compares are mapped from the session files; what the pass has
@@ -167,7 +167,8 @@ std::string sessionFailureText(const SessionFailure& failure, const std::string&
     return path + " is not a Trovelight session, or it is damaged";
 }
 
-std::optional<SearchSession> loadSession(const std::string& path, Terminal& terminal) {
+[[nodiscard]] std::optional<SearchSession> loadSession(const std::string& path,
+                                                       Terminal& terminal) {
     auto loaded = readSession(path);
     if (const auto* failure = std::get_if<SessionFailure>(&loaded)) {
         terminal.fail(kExitFileFailure, sessionFailureText(*failure, path));
@@ -652,8 +653,9 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
 // little for one that is about to finish, then gives up rather than hang a script. A session
 // that does not exist has nothing to hold: reading it fails, and `new` makes it. For `new`, a
 // session that cannot be reached is one that cannot be written.
-std::variant<std::optional<FileLock>, int> holdSession(const std::string& path, bool makesIt,
-                                                       Terminal& terminal) {
+[[nodiscard]] std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
+                                                                     bool makesIt,
+                                                                     Terminal& terminal) {
     auto locked = lockFile(path, kLockPatience);
     if (auto* lock = std::get_if<std::optional<FileLock>>(&locked)) {
         return std::move(*lock);

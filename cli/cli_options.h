@@ -131,7 +131,8 @@ struct UsageError {
 // among the operands; an option's value is the next argument or follows '=' in the same one
 // (`--size 2`, `--size=2`); "--" ends the options, so that every argument after it is an
 // operand, even one that starts with "--".
-std::variant<Command, UsageError> parseArguments(std::span<const std::string_view> arguments);
+[[nodiscard]] std::variant<Command, UsageError> parseArguments(
+    std::span<const std::string_view> arguments);
 
 // What --help prints: the whole help for an empty name, else that of the command so named.
 std::string helpText(std::string_view command);

@@ -46,8 +46,11 @@ float PlacedDialog::centredY() const {
 void PlacedDialog::restorePosition() {
     std::int16_t& x = m_state.*m_position.fieldX;
     std::int16_t& y = m_state.*m_position.fieldY;
-    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameX, "D", centredX(), x);
-    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameY, "D", centredY(), y);
+    // A setting that cannot be read takes its default: docs/guarantees.md, "The settings hive".
+    (void)m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameX, "D",
+                                       centredX(), x);
+    (void)m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, m_position.nameY, "D",
+                                       centredY(), y);
     const QPoint stored(pixelsFromTwips(x, m_screen.twipsPerPixelX),
                         pixelsFromTwips(y, m_screen.twipsPerPixelY));
     move(placeOnScreen(QRect(stored, outerSize()), m_screen.areas));
@@ -60,7 +63,9 @@ void PlacedDialog::storePosition() {
 }
 
 void PlacedDialog::writeSetting(std::string_view name, const RegistryArgument& value) {
-    m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
+    // A setting that cannot be written is not saved, and nothing is said: docs/guarantees.md,
+    // "The settings hive".
+    (void)m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
 }
 
 // Start-up places the dialogs before any window has a frame. By the time one is shown its owner

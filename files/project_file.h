@@ -45,10 +45,9 @@ struct ProjectSaveFailure {
 // be told); replaces an existing file atomically, so a failed write leaves it as it was.
 // `beforeReplace` runs once the new file is whole on disk, just before it takes the old one's
 // place; if it returns false, the new file is dropped.
-std::optional<ProjectSaveFailure> saveProjectFile(const std::string& path, const SearchState& state,
-                                                  const FreeSpaceQuery& freeSpace,
-                                                  const StatusReport& report,
-                                                  const std::function<bool()>& beforeReplace = {});
+[[nodiscard]] std::optional<ProjectSaveFailure> saveProjectFile(
+    const std::string& path, const SearchState& state, const FreeSpaceQuery& freeSpace,
+    const StatusReport& report, const std::function<bool()>& beforeReplace = {});
 
 // Whether a file of that path exists and is not empty; any failure counts as no.
 bool FileExist(const std::string& path);

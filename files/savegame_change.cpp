@@ -137,8 +137,8 @@ ClaimedBackup::~ClaimedBackup() {
 }
 
 // Writes `bytes` at `offset` of the open file and flushes them to disk.
-std::optional<FileError> writeInPlace(int fd, std::size_t offset,
-                                      std::span<const std::uint8_t> bytes) {
+[[nodiscard]] std::optional<FileError> writeInPlace(int fd, std::size_t offset,
+                                                    std::span<const std::uint8_t> bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
                                          static_cast<off_t>(offset + done));

@@ -71,7 +71,7 @@ using BeforeSavegameChange = std::function<bool(const ChangedSavegame& change)>;
 //
 // A change that does not happen leaves no backup, even when an exit signal (SIGINT, SIGTERM,
 // SIGHUP) ends the program half-way, as long as the program removes temporary files on them.
-std::variant<ChangedSavegame, SavegameChangeFailure> changeSavegame(
+[[nodiscard]] std::variant<ChangedSavegame, SavegameChangeFailure> changeSavegame(
     const std::string& path, std::int64_t position, std::span<const std::uint8_t> bytes,
     const BeforeSavegameChange& beforeChange = {},
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());

@@ -24,7 +24,7 @@ SavegameFailure systemFailure(int errorCode) {
 }
 
 // A savegame opened and measured: refused when empty or too large for positions to count.
-std::variant<FileForReading, SavegameFailure> openSavegame(const std::string& path) {
+[[nodiscard]] std::variant<FileForReading, SavegameFailure> openSavegame(const std::string& path) {
     auto opened = openForReading(path);
     if (const auto* error = std::get_if<FileError>(&opened)) {
         return SavegameFailure{SavegameFailure::Kind::FileSystem, *error};

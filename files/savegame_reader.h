@@ -33,7 +33,8 @@ struct SavegameFailure {
 class OpenedSavegame {
 public:
     // An empty file or one of 2 GiB or more is refused.
-    static std::variant<OpenedSavegame, SavegameFailure> open(const std::string& path);
+    [[nodiscard]] static std::variant<OpenedSavegame, SavegameFailure> open(
+        const std::string& path);
 
     OpenedSavegame(OpenedSavegame&&) noexcept;
     OpenedSavegame& operator=(OpenedSavegame&&) = delete;
@@ -41,7 +42,8 @@ public:
     ~OpenedSavegame();
 
     // The file whole; `progress` hears of every few megabytes read.
-    std::variant<Snapshot, SavegameFailure> read(const ProgressReport& progress = {}) &&;
+    [[nodiscard]] std::variant<Snapshot, SavegameFailure> read(
+        const ProgressReport& progress = {}) &&;
 
 private:
     struct Reading;
@@ -55,12 +57,12 @@ private:
 // piece, `take` gets every piece in order and returns false to stop the read. The length read,
 // less than the one told when the file shrank while it was read (or when `take` stopped it).
 // An empty file or one of 2 GiB or more is refused before `starting`.
-std::variant<std::int32_t, SavegameFailure> streamSavegame(
+[[nodiscard]] std::variant<std::int32_t, SavegameFailure> streamSavegame(
     const std::string& path, const std::function<void(std::int32_t length)>& starting,
     const std::function<bool(std::span<const std::uint8_t> piece)>& take);
 
 // Opens and reads a savegame whole.
-std::variant<Snapshot, SavegameFailure> readSavegame(const std::string& path,
-                                                     const ProgressReport& progress = {});
+[[nodiscard]] std::variant<Snapshot, SavegameFailure> readSavegame(
+    const std::string& path, const ProgressReport& progress = {});
 
 }  // namespace trovelight

@@ -111,7 +111,7 @@ private:
     ScreenBefore screenNow() const;
     void restoreScreen(const ScreenBefore& before);
 
-    std::variant<Snapshot, SavegameFailure> readWithProgress();
+    [[nodiscard]] std::variant<Snapshot, SavegameFailure> readWithProgress();
     // Ends a command whose read failed: the screen as it was, the normal pointer, the message.
     void failCommand(const SavegameFailure& failure, const ScreenBefore& before,
                      std::optional<BusyPointer>& busy);

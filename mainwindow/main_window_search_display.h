@@ -36,7 +36,7 @@ public:
         }
     }
 
-    std::variant<Snapshot, SavegameFailure> readSavegame() override {
+    [[nodiscard]] std::variant<Snapshot, SavegameFailure> readSavegame() override {
         return m_window.readWithProgress();
     }
     void showStatus(WorkStep step) override { m_window.showPanel(3, messages::statusText(step)); }

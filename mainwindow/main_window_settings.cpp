@@ -36,8 +36,10 @@ constexpr std::array<SearchSetting, 6> kSearchSettings{{
 }  // namespace
 
 bool MainWindow::Form_Load() {
-    m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S",
-                                  QCoreApplication::applicationDirPath().toStdString());
+    // A setting that cannot be written is not saved, and nothing is said: docs/guarantees.md,
+    // "The settings hive".
+    (void)m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S",
+                                        QCoreApplication::applicationDirPath().toStdString());
     // Read before the dialogs' places, since the Options dialog shows the two display codes.
     for (const SearchSetting& setting : kSearchSettings) {
         readSetting(setting.name, setting.firstCode, m_state.*setting.field);
@@ -132,11 +134,15 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::readSetting(std::string_view name, const RegistryArgument& defaultValue,
                              std::int16_t& target) {
-    m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", defaultValue, target);
+    // A setting that cannot be read takes its default: docs/guarantees.md, "The settings hive".
+    (void)m_settings.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", defaultValue,
+                                       target);
 }
 
 void MainWindow::writeSetting(std::string_view name, const RegistryArgument& value) {
-    m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
+    // A setting that cannot be written is not saved, and nothing is said: docs/guarantees.md,
+    // "The settings hive".
+    (void)m_settings.WriteRegistryValue(kSettingsRoot, kSettingsKey, name, "D", value);
 }
 
 }  // namespace trovelight

@@ -44,9 +44,9 @@ public:
     bool failed() const { return m_error.has_value(); }
     // The new content on disk, whole, in the temporary file; the target is still as it was, and
     // stays so if the writer goes without commit().
-    std::optional<FileError> finish();
+    [[nodiscard]] std::optional<FileError> finish();
     // Puts the new content in place of the target (finishing it first).
-    std::optional<FileError> commit();
+    [[nodiscard]] std::optional<FileError> commit();
 
 private:
     void writeThrough(std::span<const std::uint8_t> bytes);

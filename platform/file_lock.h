@@ -31,7 +31,7 @@ struct LockBusy {};
 // is a new file, so when the name has moved on to another file by the time the lock is ours, it
 // is taken again on the file the name holds now. None when no file has that name, or when its
 // file system keeps no such locks.
-std::variant<std::optional<FileLock>, LockBusy, FileError> lockFile(
+[[nodiscard]] std::variant<std::optional<FileLock>, LockBusy, FileError> lockFile(
     const std::string& path, std::chrono::milliseconds patience);
 
 }  // namespace trovelight

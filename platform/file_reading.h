@@ -23,7 +23,7 @@ struct FileForReading {
 
 // Opens a file for reading; a folder is refused. Opening does not wait: a named pipe without a
 // writer cannot hang the program.
-std::variant<FileForReading, FileError> openForReading(const std::string& path);
+[[nodiscard]] std::variant<FileForReading, FileError> openForReading(const std::string& path);
 
 // Which file a path names, and in what state: another file put in its place, or a change of its
 // content in place (which moves its modification and change times), gives another identity.
@@ -43,7 +43,7 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 struct FileTooLong {};
 
 // The bytes of a small file read whole; a file that is not a regular file reads as empty.
-std::variant<std::string, FileError, FileTooLong> readWholeFile(const std::string& path,
-                                                                std::size_t limit);
+[[nodiscard]] std::variant<std::string, FileError, FileTooLong> readWholeFile(
+    const std::string& path, std::size_t limit);
 
 }  // namespace trovelight

@@ -32,18 +32,19 @@ public:
     explicit Registry(std::filesystem::path hiveFile);
 
     // `access` is a combination of KeyAccess rights, checked by the calls on the new handle.
-    std::int32_t openKey(RegistryHandle parent, std::string_view subKey, std::uint32_t access,
-                         RegistryHandle& key);
+    [[nodiscard]] std::int32_t openKey(RegistryHandle parent, std::string_view subKey,
+                                       std::uint32_t access, RegistryHandle& key);
     // Opens the key, creating it and every missing key above it.
-    std::int32_t createKey(RegistryHandle parent, std::string_view subKey, std::uint32_t access,
-                           RegistryHandle& key);
+    [[nodiscard]] std::int32_t createKey(RegistryHandle parent, std::string_view subKey,
+                                         std::uint32_t access, RegistryHandle& key);
     // Gives the value's type and length in bytes and, when they fit, copies its bytes to the
     // start of `data`; a value longer than `data` gives 234 and leaves `data` alone.
-    std::int32_t queryValue(RegistryHandle key, std::string_view name, std::uint32_t& type,
-                            std::span<std::uint8_t> data, std::uint32_t& size) const;
-    std::int32_t setValue(RegistryHandle key, std::string_view name, std::uint32_t type,
-                          std::span<const std::uint8_t> data);
-    std::int32_t closeKey(RegistryHandle key);
+    [[nodiscard]] std::int32_t queryValue(RegistryHandle key, std::string_view name,
+                                          std::uint32_t& type, std::span<std::uint8_t> data,
+                                          std::uint32_t& size) const;
+    [[nodiscard]] std::int32_t setValue(RegistryHandle key, std::string_view name,
+                                        std::uint32_t type, std::span<const std::uint8_t> data);
+    [[nodiscard]] std::int32_t closeKey(RegistryHandle key);
 
 private:
     struct OpenKey {
@@ -53,7 +54,8 @@ private:
 
     // The key behind a handle: 0 for the current user's hive, `otherRoot` for another
     // predefined root, 6 for a handle that is not open.
-    std::int32_t resolve(RegistryHandle handle, std::int32_t otherRoot, OpenKey& key) const;
+    [[nodiscard]] std::int32_t resolve(RegistryHandle handle, std::int32_t otherRoot,
+                                       OpenKey& key) const;
     RegistryHandle addHandle(OpenKey key);
 
     RegistryHiveFile m_file;

@@ -39,6 +39,6 @@ struct ParsedRegistryExport {
 // Sections must name the current user's hive. A line that cannot be read (a typing mistake, a
 // line cut short by a crash) costs only what it holds: the lines around it are read as usual.
 // None when the text does not begin as an export: a file that is not one at all.
-std::optional<ParsedRegistryExport> parseRegistryExport(std::string_view text);
+[[nodiscard]] std::optional<ParsedRegistryExport> parseRegistryExport(std::string_view text);
 
 }  // namespace trovelight

@@ -79,7 +79,8 @@ private:
 // A longer file is not one that the program wrote.
 constexpr std::size_t kLargestHive = 2147483647;
 
-std::optional<FileError> writeAtomically(const std::filesystem::path& path, std::string_view text) {
+[[nodiscard]] std::optional<FileError> writeAtomically(const std::filesystem::path& path,
+                                                       std::string_view text) {
     AtomicFileWriter writer(path.string());
     writer.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     return writer.commit();
@@ -101,13 +102,13 @@ std::filesystem::path keptName(const std::filesystem::path& path) {
     return kept;
 }
 
-std::int32_t moveAside(const std::filesystem::path& path) {
+[[nodiscard]] std::int32_t moveAside(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::rename(path, keptName(path), error);
     return error ? statusFromErrorCode(error) : RegistryStatus::kSuccess;
 }
 
-std::int32_t keepCopy(const std::filesystem::path& path, std::string_view text) {
+[[nodiscard]] std::int32_t keepCopy(const std::filesystem::path& path, std::string_view text) {
     const auto failure = writeAtomically(keptName(path), text);
     return failure ? statusFromError(*failure) : RegistryStatus::kSuccess;
 }

@@ -35,10 +35,11 @@ public:
 
     // The hive as the file holds it now; empty when there is no file yet. What a damaged file
     // holds is given even when no copy of it could be kept. Returns a Windows result code.
-    std::int32_t load(ParsedHive& hive) const;
+    [[nodiscard]] std::int32_t load(ParsedHive& hive) const;
     // Lets `change` edit the hive as the file holds it and writes the result if it differs.
     // Returns the first failure, or what `change` returned (nothing is written unless 0).
-    std::int32_t update(const std::function<std::int32_t(RegistryHive&)>& change) const;
+    [[nodiscard]] std::int32_t update(
+        const std::function<std::int32_t(RegistryHive&)>& change) const;
 
 private:
     enum class Condition { Whole, Damaged, NotAHive };
@@ -49,10 +50,10 @@ private:
         std::string text;
     };
 
-    std::int32_t read(Found& found) const;
+    [[nodiscard]] std::int32_t read(Found& found) const;
     // Under the lock: reads the file and sets a damaged or foreign one right.
-    std::int32_t readLocked(Found& found) const;
-    std::int32_t write(RegistryHive hive) const;
+    [[nodiscard]] std::int32_t readLocked(Found& found) const;
+    [[nodiscard]] std::int32_t write(RegistryHive hive) const;
 
     std::filesystem::path m_path;
     std::filesystem::path m_lockPath;

@@ -20,7 +20,7 @@ struct ValueRange {
     double lowest;
     double highest;
 };
-std::optional<ValueRange> valueRange(std::int16_t dataSize, std::int16_t dataType);
+[[nodiscard]] std::optional<ValueRange> valueRange(std::int16_t dataSize, std::int16_t dataType);
 
 bool isHexadecimalForm(std::string_view text);
 
@@ -53,11 +53,13 @@ struct ExactNumber {
 // the leading decimal number; a number beyond every eight-byte value is held as 2^64).
 // Floating-point values take only a whole decimal number with an optional fraction and exponent
 // ("120", "99.5", "-1.25e3"); hexadecimal is refused.
-std::optional<ExactNumber> valueOfKind(std::string_view text, std::int16_t numberKind);
+[[nodiscard]] std::optional<ExactNumber> valueOfKind(std::string_view text,
+                                                     std::int16_t numberKind);
 
 // The N of a change by N: for whole numbers decimal digits, or hexadecimal ones after "0x"; for
 // floating-point values a decimal number as above. Never negative.
-std::optional<ExactNumber> changeAmount(std::string_view text, std::int16_t numberKind);
+[[nodiscard]] std::optional<ExactNumber> changeAmount(std::string_view text,
+                                                      std::int16_t numberKind);
 
 // Below (-1), equal to (0) or above (1).
 int compareNumbers(const ExactNumber& a, const ExactNumber& b);

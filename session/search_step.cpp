@@ -22,7 +22,7 @@ SearchNotice verdictNotice(PassVerdict verdict) {
 }
 
 // The status bar and the terminal name the read before it starts.
-std::variant<Snapshot, SavegameFailure> readSavegame(SearchFrontEnd& frontEnd) {
+[[nodiscard]] std::variant<Snapshot, SavegameFailure> readSavegame(SearchFrontEnd& frontEnd) {
     frontEnd.showStatus(WorkStep::ReadingFile);
     return frontEnd.readSavegame();
 }

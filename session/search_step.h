@@ -36,7 +36,7 @@ public:
 class SearchFrontEnd : public ResultDisplay {
 public:
     // Called once the status shows WorkStep::ReadingFile.
-    virtual std::variant<Snapshot, SavegameFailure> readSavegame() = 0;
+    [[nodiscard]] virtual std::variant<Snapshot, SavegameFailure> readSavegame() = 0;
     virtual void showStatus(WorkStep step) = 0;
     virtual void tell(SearchNotice notice) = 0;
 
@@ -58,8 +58,8 @@ public:
 // the session as it was; a failed read of the fresh start leaves it as the pass left it.
 // With `changeBy`, the pass keeps the values changed by its amount since the previous read,
 // whatever the comparison settings say, and leaves them as they are.
-std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd& frontEnd,
-                                          const std::optional<ChangeBy>& changeBy = {});
+[[nodiscard]] std::optional<SavegameFailure> searchStep(
+    SearchSession& session, SearchFrontEnd& frontEnd, const std::optional<ChangeBy>& changeBy = {});
 
 // Undo: takes back the last pass, with the fresh start that followed it when it kept nothing.
 // The candidates and the lock become what they were before it; the last read stays the previous
@@ -73,10 +73,12 @@ void listStep(const SearchSession& session, ResultDisplay& display);
 
 // Reset: reads the savegame and makes every position a candidate again, with nothing locked and
 // nothing to undo. A failed read leaves the session as it was.
-std::optional<SavegameFailure> resetStep(SearchSession& session, SearchFrontEnd& frontEnd);
+[[nodiscard]] std::optional<SavegameFailure> resetStep(SearchSession& session,
+                                                       SearchFrontEnd& frontEnd);
 
 // A new search, on a savegame just chosen or after a search that kept nothing: the Reset step,
 // then the word to go and change the value in the game.
-std::optional<SavegameFailure> newSearchStep(SearchSession& session, SearchFrontEnd& frontEnd);
+[[nodiscard]] std::optional<SavegameFailure> newSearchStep(SearchSession& session,
+                                                           SearchFrontEnd& frontEnd);
 
 }  // namespace trovelight

@@ -581,10 +581,9 @@ void encodeRuns(SessionEncoder& out, const Snapshot& read, const std::vector<Byt
 // Only the bytes of the runs the values at `positions` cover, read from the savegame as it
 // streams past, at their places in a read of the savegame's length; the rest reads as zeros
 // and costs no memory. `runs` becomes what was read.
-std::variant<Snapshot, SavegameFailure> readRunsOfSavegame(const std::string& savegame,
-                                                           std::span<const std::int32_t> positions,
-                                                           std::int32_t width,
-                                                           std::vector<ByteRun>& runs) {
+[[nodiscard]] std::variant<Snapshot, SavegameFailure> readRunsOfSavegame(
+    const std::string& savegame, std::span<const std::int32_t> positions, std::int32_t width,
+    std::vector<ByteRun>& runs) {
     std::optional<Snapshot::Builder> builder;
     std::size_t at = 0;
     std::size_t nextRun = 0;
@@ -632,8 +631,8 @@ void encodeSearchAndChecksum(SessionEncoder& out, const SearchSession& session) 
     out.checksum();
 }
 
-std::optional<SessionFailure> putInPlace(AtomicFileWriter& file,
-                                         const std::function<bool()>& beforeReplace) {
+[[nodiscard]] std::optional<SessionFailure> putInPlace(AtomicFileWriter& file,
+                                                       const std::function<bool()>& beforeReplace) {
     if (const auto error = file.finish()) {
         return SessionFailure{SessionFailure::Kind::Unwritable, *error};
     }

@@ -57,14 +57,15 @@ public:
     // back from there. When it will keep only the bytes of a few candidates (a pass once the
     // size is locked), only those are read, at their places: the rest of the read holds zeros
     // and costs no memory. A later call starts over: only the last read can be kept this way.
-    std::variant<Snapshot, SavegameFailure> readSavegameFor(const SearchSession& session);
+    [[nodiscard]] std::variant<Snapshot, SavegameFailure> readSavegameFor(
+        const SearchSession& session);
 
     // Writes `session`, or what the read above has not written of it, and puts it in place of
     // the old one. `beforeReplace` runs once the new session is whole on disk, just before it
     // takes the old one's place; if it returns false, the new session is dropped. A failed or
     // withdrawn write leaves the previous session file untouched.
-    std::optional<SessionFailure> commit(const SearchSession& session,
-                                         const std::function<bool()>& beforeReplace = {});
+    [[nodiscard]] std::optional<SessionFailure> commit(
+        const SearchSession& session, const std::function<bool()>& beforeReplace = {});
 
     // Whether the session's folder takes the new session: the temporary file it will be written
     // to is made there and removed. A folder that cannot take it is then known before the
@@ -80,12 +81,13 @@ private:
 };
 
 // SessionWriter(path).commit(session, beforeReplace).
-std::optional<SessionFailure> writeSession(const std::string& path, const SearchSession& session,
-                                           const std::function<bool()>& beforeReplace = {});
+[[nodiscard]] std::optional<SessionFailure> writeSession(
+    const std::string& path, const SearchSession& session,
+    const std::function<bool()>& beforeReplace = {});
 
 // The session, or why it cannot be had: the file is missing or unreadable, it is corrupt or not
 // a session at all (a named pipe or a device is not one), or it changed while it was read.
-std::variant<SearchSession, SessionFailure> readSession(const std::string& path);
+[[nodiscard]] std::variant<SearchSession, SessionFailure> readSession(const std::string& path);
 
 // Whether a file begins as a session of some layout does; damaged or not, it is one of ours.
 bool beginsAsASession(const std::string& path);

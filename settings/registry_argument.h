@@ -29,9 +29,9 @@ public:
     // A 16-bit signed integer: a floating-point number rounds to the nearest integer, a half to
     // the even neighbour (2.5 gives 2, 3.5 gives 4); true is -1 and false 0; a text is read as a
     // decimal number.
-    std::int32_t toInt16(std::int16_t& number) const;
+    [[nodiscard]] std::int32_t toInt16(std::int16_t& number) const;
     // Any non-zero number is true; a text is "True" or "False" in any case, or a number.
-    std::int32_t toTruth(bool& truth) const;
+    [[nodiscard]] std::int32_t toTruth(bool& truth) const;
     // A number in decimal (a floating-point one with up to 15 significant digits), a truth value
     // as "True" or "False".
     std::string toText() const;

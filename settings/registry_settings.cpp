@@ -34,7 +34,7 @@ TypeLetter typeLetter(std::string_view type) {
     return equalsIgnoringCase(type, "D") ? TypeLetter::Number : TypeLetter::Other;
 }
 
-std::int32_t store(const RegistryArgument& value, std::int16_t& target) {
+[[nodiscard]] std::int32_t store(const RegistryArgument& value, std::int16_t& target) {
     std::int16_t number = 0;
     const std::int32_t status = value.toInt16(number);
     if (status == RegistryStatus::kSuccess) {
@@ -43,7 +43,7 @@ std::int32_t store(const RegistryArgument& value, std::int16_t& target) {
     return status;
 }
 
-std::int32_t store(const RegistryArgument& value, std::string& target) {
+[[nodiscard]] std::int32_t store(const RegistryArgument& value, std::string& target) {
     target = value.toText();
     return RegistryStatus::kSuccess;
 }

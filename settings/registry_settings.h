@@ -55,23 +55,28 @@ public:
     // Stores the default into the target first, then the value read, converted to the target:
     // a 16-bit number, or a text. A default the target cannot hold leaves it unchanged, and
     // nothing is read.
-    std::int32_t ReadRegistryValue(std::string_view rootName, std::string_view keyPath,
-                                   std::string_view valueName, std::string_view type,
-                                   const RegistryArgument& defaultValue, std::int16_t& target);
-    std::int32_t ReadRegistryValue(std::string_view rootName, std::string_view keyPath,
-                                   std::string_view valueName, std::string_view type,
-                                   const RegistryArgument& defaultValue, std::string& target);
+    [[nodiscard]] std::int32_t ReadRegistryValue(std::string_view rootName,
+                                                 std::string_view keyPath,
+                                                 std::string_view valueName, std::string_view type,
+                                                 const RegistryArgument& defaultValue,
+                                                 std::int16_t& target);
+    [[nodiscard]] std::int32_t ReadRegistryValue(std::string_view rootName,
+                                                 std::string_view keyPath,
+                                                 std::string_view valueName, std::string_view type,
+                                                 const RegistryArgument& defaultValue,
+                                                 std::string& target);
     // Writes one value, creating the key and every missing key above it. A number that does not
     // round into -32768..32767 is not written with "D".
-    std::int32_t WriteRegistryValue(std::string_view rootName, std::string_view keyPath,
-                                    std::string_view valueName, std::string_view type,
-                                    const RegistryArgument& value);
+    [[nodiscard]] std::int32_t WriteRegistryValue(std::string_view rootName,
+                                                  std::string_view keyPath,
+                                                  std::string_view valueName, std::string_view type,
+                                                  const RegistryArgument& value);
 
 private:
     template <typename Target>
-    std::int32_t read(std::string_view rootName, std::string_view keyPath,
-                      std::string_view valueName, std::string_view type,
-                      const RegistryArgument& defaultValue, Target& target);
+    [[nodiscard]] std::int32_t read(std::string_view rootName, std::string_view keyPath,
+                                    std::string_view valueName, std::string_view type,
+                                    const RegistryArgument& defaultValue, Target& target);
 
     Registry& m_registry;
 };

@@ -29,10 +29,10 @@ ChmSystem parseChmSystem(std::span<const std::uint8_t> record);
 class ChmFile {
 public:
     // None when the file is missing, unreadable or not a help file.
-    static std::optional<ChmFile> open(const std::filesystem::path& path);
+    [[nodiscard]] static std::optional<ChmFile> open(const std::filesystem::path& path);
 
     // The bytes of a page or picture; none when the file holds no such object.
-    std::optional<std::string> read(std::string_view objectPath) const;
+    [[nodiscard]] std::optional<std::string> read(std::string_view objectPath) const;
     const ChmSystem& system() const { return m_system; }
 
 private:

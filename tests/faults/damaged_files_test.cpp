@@ -56,7 +56,8 @@ TEST(TruncatedHive, GivesStoredValuesOrDefaultsAtEveryCut) {
         modRegistry store(registry);
         for (const auto& [name, value] : stored) {
             std::int16_t target = 0;
-            store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", kDefault, target);
+            // What the cut leaves of the line decides the status; the value read is the point.
+            (void)store.ReadRegistryValue(kSettingsRoot, kSettingsKey, name, "D", kDefault, target);
             const std::size_t line = whole.find('"' + std::string(name) + '"');
             if (cut <= line || cut >= whole.find('\n', line)) {
                 EXPECT_EQ(target, cut <= line ? kDefault : value) << name;

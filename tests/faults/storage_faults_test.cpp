@@ -255,7 +255,8 @@ TEST(FileInPlaceOfFolder, RefusesEveryWrite) {
     Registry registry(folder.path() / "trovelight" / "registry.reg");
     modRegistry store(registry);
     std::int16_t dataSize = 0;
-    store.ReadRegistryValue(kSettingsRoot, kSettingsKey, "Data Size", "D", 1, dataSize);
+    EXPECT_NE(store.ReadRegistryValue(kSettingsRoot, kSettingsKey, "Data Size", "D", 1, dataSize),
+              0);
     EXPECT_EQ(dataSize, 1);
     EXPECT_EQ(readAll(folder.file("trovelight")), blocker);
     EXPECT_EQ(readAll(folder.file("sub")), blocker);

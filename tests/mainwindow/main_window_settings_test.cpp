@@ -535,8 +535,9 @@ TEST_F(MainWindowSettingsTest, ScreenBelowSixHundredLinesEndsTheProgramAfterAMes
         EXPECT_FALSE(frmMain.isVisible());
         // The program's folder is written before the check, and nothing else at all.
         std::string path;
-        freshSettings.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath, "S", "",
-                                        path);
+        ASSERT_EQ(freshSettings.ReadRegistryValue(kSettingsRoot, kSettingsKey, SettingName::kPath,
+                                                  "S", "", path),
+                  0);
         EXPECT_EQ(path, QCoreApplication::applicationDirPath().toStdString());
         std::string expectedHive = hiveBefore;
         expectedHive.replace(expectedHive.find("/opt/elsewhere"), 14, path);

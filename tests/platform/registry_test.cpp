@@ -36,7 +36,7 @@ TEST_F(RegistryTest, CreatingAKeyCreatesTheKeysAboveIt) {
               RegistryStatus::kFileNotFound);
     EXPECT_FALSE(m_folder.hiveExists()) << "a read creates no file";
 
-    m_registry.closeKey(create("Software\\Quillmoor\\Trovelight\\1.0"));
+    EXPECT_EQ(m_registry.closeKey(create("Software\\Quillmoor\\Trovelight\\1.0")), 0);
     for (const char* path :
          {"", "Software", "software\\QUILLMOOR", "Software\\Quillmoor\\Trovelight\\1.0"}) {
         SCOPED_TRACE(path);
@@ -54,7 +54,7 @@ TEST_F(RegistryTest, KeysOpenBelowAnOpenKey) {
     ASSERT_EQ(m_registry.createKey(software, "Quillmoor", kReadWrite, key), 0);
     ASSERT_EQ(m_registry.setValue(key, "Name", RegistryType::kBinary, std::vector<std::uint8_t>{7}),
               0);
-    m_registry.closeKey(key);
+    EXPECT_EQ(m_registry.closeKey(key), 0);
     ASSERT_EQ(m_registry.openKey(software, "quillmoor", KeyAccess::kQueryValue, key), 0);
     std::array<std::uint8_t, 1> data{};
     std::uint32_t type = 0;
@@ -87,7 +87,7 @@ TEST_F(RegistryTest, QueryGivesTypeAndLengthAndCopiesOnlyWhatFits) {
 
 TEST_F(RegistryTest, ANameKeepsItsFirstSpelling) {
     const RegistryHandle key = create("Software\\Quillmoor");
-    m_registry.closeKey(create("SOFTWARE\\quillmoor\\New"));
+    EXPECT_EQ(m_registry.closeKey(create("SOFTWARE\\quillmoor\\New")), 0);
     ASSERT_EQ(m_registry.setValue(key, "Data Size", RegistryType::kDword,
                                   std::vector<std::uint8_t>{1, 0, 0, 0}),
               0);
