@@ -74,7 +74,7 @@ bool ChangeValueDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChangeValueDialog::txtValue_KeyPress(char16_t& key) {
-    key = filterValueKey(txtValue->text().toStdString(), key);
+    key = filterNewValueKey(txtValue->text().toStdString(), key);
 }
 
 // The main window's value check would bring a value into range; here the value goes into the
@@ -90,10 +90,12 @@ void ChangeValueDialog::cmdOK_Click() {
         return;
     }
     const ChangeOutcome outcome = m_change(std::get<std::vector<std::uint8_t>>(encoded));
-    m_ui.showMessage(outcome.message);
+    // A change closes the dialog before it is told, so that its message stands over the main
+    // window, whose savegame it tells of; a failure is told over the dialog, which stays.
     if (outcome.changed) {
         accept();
     }
+    m_ui.showMessage(outcome.message);
 }
 
 }  // namespace trovelight

@@ -23,10 +23,10 @@ struct ChangeOutcome {
     bool changed = false;
 };
 
-// frmChangeValue: a new value for one row of the result list. The value box takes the keys the
-// main window's value box takes. OK turns the text into the bytes of the search's size,
-// signedness, kind and byte order, and hands them to the caller, who writes them; a value that
-// does not fit is refused with a message, never cut to fit.
+// frmChangeValue: a new value for one row of the result list. The value box takes the keys of
+// every number a value may be written from, a sign included. OK turns the text into the bytes of
+// the search's size, signedness, kind and byte order, and hands them to the caller, who writes
+// them; a value that does not fit is refused with a message, never cut to fit.
 class ChangeValueDialog final : public QDialog {
     Q_OBJECT
 
