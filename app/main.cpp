@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "mainwindow/main_window.h"
-#include "platform/qt_end_signals.h"
-#include "platform/qt_form_layout.h"
-#include "platform/qt_screen_metrics.h"
-#include "platform/qt_ui_services.h"
+#include "platform/qt/qt_end_signals.h"
+#include "platform/qt/qt_form_layout.h"
+#include "platform/qt/qt_screen_metrics.h"
+#include "platform/qt/qt_ui_services.h"
 #include "platform/registry.h"
 #include "session/search_session.h"
 #include "settings/registry_settings.h"

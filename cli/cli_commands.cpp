@@ -29,6 +29,13 @@
 namespace trovelight::cli {
 namespace {
 
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
 // A message box's text on the terminal: its line breaks become plain newlines.
 std::string terminalText(std::string_view message, std::string_view lineBreak = "\n") {
     std::string text;
@@ -47,14 +54,17 @@ std::string terminalText(std::string_view message, std::string_view lineBreak = 
 
 // Standard output is held back until the command's work is done and written just before the
 // session is replaced, so that a failure to write it can still keep the old session: exit status
-// 2 then means that nothing changed. Standard error is written at once.
-class Terminal {
+// 2 then means that nothing changed. Standard error is written at once. The candidates' count and
+// rows are what `list` shows.
+class Terminal final : public ResultDisplay {
 public:
     Terminal(std::ostream& output, std::ostream& errors) : m_output(output), m_errors(errors) {}
 
     void say(std::string_view message) { m_held << terminalText(message) << '\n'; }
-    void count(std::int32_t candidates) { m_held << messages::countText(candidates) << '\n'; }
-    void rows(const std::vector<ResultRow>& rows) {
+    void showCount(std::int32_t candidates) override {
+        m_held << messages::countText(candidates) << '\n';
+    }
+    void showRows(const std::vector<ResultRow>& rows) override {
         for (const ResultRow& row : rows) {
             m_held << row.address << '\t' << row.currentValue << '\t' << row.previousValue << '\n';
         }
@@ -121,8 +131,8 @@ public:
         });
     }
     void showStatus(WorkStep step) override { m_terminal.status(step); }
-    void showCount(std::int32_t count) override { m_terminal.count(count); }
-    void showRows(const std::vector<ResultRow>& rows) override { m_terminal.rows(rows); }
+    void showCount(std::int32_t count) override { m_terminal.showCount(count); }
+    void showRows(const std::vector<ResultRow>& rows) override { m_terminal.showRows(rows); }
     void tell(SearchNotice notice) override { m_terminal.say(messages::noticeText(notice)); }
 
     // A failed read told to the user; the session file is kept as it was.
@@ -231,7 +241,7 @@ void noteIgnoredCharacters(const SearchSession& session, Terminal& terminal) {
 // read.
 void noteRememberedValue(const SearchCommand& command, const SearchSession& session,
                          Terminal& terminal) {
-    if (command.changeBy || command.options.valueText || session.valueText.empty() ||
+    if (command.options.changeBy || command.options.valueText || session.valueText.empty() ||
         session.state.compareTo != CompareTo::kEnteredValue) {
         return;
     }
@@ -241,7 +251,7 @@ void noteRememberedValue(const SearchCommand& command, const SearchSession& sess
 
 // Clicks the option buttons the command names, in the order of the window's groups. The
 // number kind and byte order, which only the command line sets, come with the size.
-int applyOptions(const SearchOptions& options, SearchSession& session, Terminal& terminal) {
+int applyOptions(const CommandOptions& options, SearchSession& session, Terminal& terminal) {
     SearchState& state = session.state;
     if (session.sizeAndTypeLocked) {
         struct Locked {
@@ -348,17 +358,17 @@ int runSearch(const SearchCommand& command, Terminal& terminal) {
     noteIgnoredCharacters(session, terminal);
     noteRememberedValue(command, session, terminal);
     std::optional<ChangeBy> changeBy;
-    if (command.changeBy) {
-        const auto amount = changeAmount(command.changeBy->amountText, state.numberKind);
+    if (const auto& changeByOption = command.options.changeBy) {
+        const auto amount = changeAmount(changeByOption->amountText, state.numberKind);
         if (!amount) {
             return terminal.fail(kExitUsage,
-                                 "bad amount '" + command.changeBy->amountText + "': " +
+                                 "bad amount '" + changeByOption->amountText + "': " +
                                      (state.numberKind == NumberKind::kFloatingPoint
                                           ? "expected a decimal number, not negative"
                                           : "expected a whole number, in decimal or after 0x, not "
                                             "negative"));
         }
-        changeBy = ChangeBy{command.changeBy->direction, *amount};
+        changeBy = ChangeBy{changeByOption->direction, *amount};
     }
     SessionWriter writer(command.session);
     TerminalFrontEnd frontEnd(terminal, session, writer);
@@ -388,10 +398,7 @@ int runList(const ListCommand& command, Terminal& terminal) {
     if (!session) {
         return kExitFileFailure;
     }
-    // Listing reads nothing and writes nothing.
-    SessionWriter nothingWritten(command.session);
-    TerminalFrontEnd frontEnd(terminal, *session, nothingWritten);
-    listStep(*session, frontEnd);
+    listStep(*session, terminal);
     return kExitDone;
 }
 
@@ -417,7 +424,7 @@ int runFind(const FindCommand& command, Terminal& terminal) {
         saves.push_back({std::get<Snapshot>(std::move(read)), save.valueText});
     }
     const FoundAcrossSaves found = findAcrossSaves(saves, settings.state);
-    terminal.count(found.count);
+    terminal.showCount(found.count);
     for (const FoundRow& row : found.rows.value_or(std::vector<FoundRow>{})) {
         terminal.foundRow(row);
     }
@@ -425,13 +432,17 @@ int runFind(const FindCommand& command, Terminal& terminal) {
 }
 
 // The address and the value as the session reads them, checked before the savegame is touched;
-// then the change, which keeps a backup.
+// then the change, which keeps a backup. What the command says goes out before the savegame
+// changes, so that a standard output that fails can still keep the savegame as it was.
 int runSet(const SetCommand& command, Terminal& terminal) {
     const auto session = loadSession(command.session, terminal);
     if (!session) {
         return kExitFileFailure;
     }
     const SearchState& state = session->state;
+    if (isTheSameFile(command.session, state.savegamePath)) {
+        return terminal.fail(kExitUsage, "the session file must not be the savegame");
+    }
     const auto position = positionOfAddress(command.address, state.showAddressAs);
     if (!position) {
         return terminal.fail(kExitUsage, "'" + command.address +
@@ -444,21 +455,28 @@ int runSet(const SetCommand& command, Terminal& terminal) {
                              messages::refusalMessage(*refusal, command.valueText, layout));
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
-    const auto changed = changeSavegame(state.savegamePath, *position, bytes);
+    const auto shown = [&](std::span<const std::uint8_t> value) {
+        return valueTextAt(Snapshot::fromBytes(value), 1, state);
+    };
+    const auto changed =
+        changeSavegame(state.savegamePath, *position, bytes, [&](const ChangedSavegame& change) {
+            terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
+                         shown(change.oldBytes) + " to " + shown(bytes) + " in " +
+                         state.savegamePath + "; the original is kept as " + change.backupPath);
+            return terminal.deliver();
+        });
     if (const auto* failure = std::get_if<SavegameChangeFailure>(&changed)) {
+        if (failure->kind == SavegameChangeFailure::Kind::Withdrawn) {
+            return terminal.fail(kExitFileFailure,
+                                 "cannot write to standard output, so the savegame " +
+                                     state.savegamePath + " was left as it was");
+        }
         const int status = failure->kind == SavegameChangeFailure::Kind::OutsideFile
                                ? kExitUsage
                                : kExitFileFailure;
         return terminal.fail(status,
                              state.savegamePath + ": " + messages::changeFailureMessage(*failure));
     }
-    const auto& done = std::get<ChangedSavegame>(changed);
-    const auto shown = [&](std::span<const std::uint8_t> value) {
-        return valueTextAt(Snapshot::fromBytes(value), 1, state);
-    };
-    terminal.say("Changed " + addressText(*position, state.showAddressAs) + " from " +
-                 shown(done.oldBytes) + " to " + shown(bytes) + " in " + state.savegamePath +
-                 "; the original is kept as " + done.backupPath);
     return kExitDone;
 }
 
@@ -495,8 +513,7 @@ int runExport(const ExportCommand& command, Terminal& terminal) {
 // that does not exist has nothing to hold: reading it fails, and `new` makes it.
 std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
                                                        Terminal& terminal) {
-    constexpr auto kPatience = std::chrono::seconds(2);
-    auto locked = lockFile(path, kPatience);
+    auto locked = lockFile(path, kLockPatience);
     if (auto* lock = std::get_if<std::optional<FileLock>>(&locked)) {
         return std::move(*lock);
     }
@@ -512,40 +529,35 @@ std::variant<std::optional<FileLock>, int> holdSession(const std::string& path,
 
 int runCommand(const Command& command, std::ostream& output, std::ostream& errors) {
     Terminal terminal(output, errors);
-    const int status = std::visit(
-        [&](const auto& chosen) -> int {
-            using Chosen = std::decay_t<decltype(chosen)>;
-            if constexpr (std::is_same_v<Chosen, HelpCommand>) {
-                output << kUsage;
-                return kExitDone;
-            } else if constexpr (std::is_same_v<Chosen, VersionCommand>) {
-                output << kVersion;
-                return kExitDone;
-            } else if constexpr (std::is_same_v<Chosen, FindCommand>) {
-                return runFind(chosen, terminal);
-            } else {
-                const auto held = holdSession(chosen.session, terminal);
-                if (const int* refused = std::get_if<int>(&held)) {
-                    return *refused;
-                }
-                if constexpr (std::is_same_v<Chosen, NewCommand>) {
-                    return runNew(chosen, terminal);
-                } else if constexpr (std::is_same_v<Chosen, ResetCommand>) {
-                    return runReset(chosen, terminal);
-                } else if constexpr (std::is_same_v<Chosen, UndoCommand>) {
-                    return runUndo(chosen, terminal);
-                } else if constexpr (std::is_same_v<Chosen, ListCommand>) {
-                    return runList(chosen, terminal);
-                } else if constexpr (std::is_same_v<Chosen, SetCommand>) {
-                    return runSet(chosen, terminal);
-                } else if constexpr (std::is_same_v<Chosen, ExportCommand>) {
-                    return runExport(chosen, terminal);
-                } else {
-                    return runSearch(chosen, terminal);
-                }
-            }
-        },
-        command);
+    // A command that works on a session holds it for the whole of its run.
+    const auto withSession = [&](const auto& chosen, auto run) {
+        const auto held = holdSession(chosen.session, terminal);
+        if (const int* refused = std::get_if<int>(&held)) {
+            return *refused;
+        }
+        return run(chosen, terminal);
+    };
+    // One handler a command: a command without one does not compile.
+    const int status =
+        std::visit(Overloaded{
+                       [&](const HelpCommand& help) {
+                           output << helpText(help.command);
+                           return kExitDone;
+                       },
+                       [&](const VersionCommand&) {
+                           output << kVersion;
+                           return kExitDone;
+                       },
+                       [&](const FindCommand& find) { return runFind(find, terminal); },
+                       [&](const NewCommand& chosen) { return withSession(chosen, runNew); },
+                       [&](const SearchCommand& chosen) { return withSession(chosen, runSearch); },
+                       [&](const ResetCommand& chosen) { return withSession(chosen, runReset); },
+                       [&](const UndoCommand& chosen) { return withSession(chosen, runUndo); },
+                       [&](const ListCommand& chosen) { return withSession(chosen, runList); },
+                       [&](const SetCommand& chosen) { return withSession(chosen, runSet); },
+                       [&](const ExportCommand& chosen) { return withSession(chosen, runExport); },
+                   },
+                   command);
     terminal.deliver();
     return status;
 }

@@ -5,80 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 #include "search/search_state.h"
 
 namespace trovelight::cli {
 
-const std::string_view kUsage =
-    "Usage:\n"
-    "  trovelight-cli new SESSION SAVEGAME [options]\n"
-    "  trovelight-cli search SESSION [options]\n"
-    "                 [--increased-by N | --decreased-by N | --changed-by N]\n"
-    "  trovelight-cli undo SESSION\n"
-    "  trovelight-cli list SESSION\n"
-    "  trovelight-cli reset SESSION\n"
-    "  trovelight-cli set SESSION ADDRESS VALUE\n"
-    "  trovelight-cli export SESSION PROJECTFILE\n"
-    "  trovelight-cli find [value options] SAVEGAME=VALUE SAVEGAME=VALUE...\n"
-    "  trovelight-cli --help | --version\n"
-    "\n"
-    "Finds where a game keeps a number in its savegame file. 'new' reads the savegame and\n"
-    "makes every byte position a candidate; change the number in the game, save, and run\n"
-    "'search' to keep the positions whose value changed the way you say. The search is kept\n"
-    "in the SESSION file between runs. 'undo' takes back the last search, 'list' shows the\n"
-    "candidates again, 'reset' starts afresh on the same savegame for another number.\n"
-    "'set' writes VALUE into the savegame at ADDRESS (in the session's address form), after\n"
-    "keeping the original beside it as SAVEGAME.<date>T<time>.bak.\n"
-    "'export' writes the remaining candidates, with their byte, to a project file.\n"
-    "'find' needs no session: it reads several savegames (save slots), each with the value\n"
-    "the game shows for it, and prints the positions that hold that value in every one.\n"
-    "\n"
-    "Value options (remembered in the session, locked once a search has narrowed):\n"
-    "  --size N        bytes per value: 1 (default), 2, 3, 4 or 8, whole numbers\n"
-    "  --signed        read whole numbers as signed (two's complement)\n"
-    "  --unsigned      read whole numbers as unsigned (default)\n"
-    "  --float         IEEE 754 single-precision values (4 bytes)\n"
-    "  --double        IEEE 754 double-precision values (8 bytes)\n"
-    "  --little-endian least significant byte first, as PC games store values (default)\n"
-    "  --big-endian    most significant byte first, as many console saves do\n"
-    "\n"
-    "Comparison options of new and search (remembered in the session):\n"
-    "  --op OP         keep a position when its new value is lt, gt, le, ge, eq (default)\n"
-    "                  or ne the value it is compared with\n"
-    "  --previous      compare with the value at the previous read (default)\n"
-    "  --value TEXT    compare with a number, in decimal or as 0x followed by hexadecimal;\n"
-    "                  a floating value is a decimal number and = keeps what rounds to it\n"
-    "\n"
-    "Options of search for this pass only (not remembered):\n"
-    "  --increased-by N, --decreased-by N, --changed-by N\n"
-    "                  keep a position whose value went up, down, or either way by exactly\n"
-    "                  N since the previous read (N in decimal or 0x hexadecimal)\n"
-    "\n"
-    "Display options (remembered in the session):\n"
-    "  --address FORM  addresses in the list: dec0 (first byte is 0), dec1 (default), hex\n"
-    "  --values FORM   values in the list: dec or hex (default)\n"
-    "\n"
-    "A command waits up to 2 seconds for another trovelight-cli to finish with the session.\n"
-    "Exit status: 0 done, 1 wrong arguments, a locked setting or nothing to undo, 2 a file\n"
-    "could not be read or written, or the session stayed in use (the session is then left as\n"
-    "it was).\n";
-
 const std::string_view kVersion = "trovelight-cli " TROVELIGHT_VERSION "\n";
 
 namespace {
 
+using Outcome = std::optional<UsageError>;
 using Names = std::span<const std::pair<std::string_view, std::int16_t>>;
-
-std::optional<std::int16_t> codeOf(std::string_view word, Names names) {
-    for (const auto& [name, code] : names) {
-        if (name == word) {
-            return code;
-        }
-    }
-    return std::nullopt;
-}
 
 constexpr std::array kSizes{std::pair<std::string_view, std::int16_t>{"1", DataSize::kOneByte},
                             std::pair<std::string_view, std::int16_t>{"2", DataSize::kTwoBytes},
@@ -104,220 +41,273 @@ UsageError usage(std::string message) {
     return {std::move(message) + " (see --help)"};
 }
 
+// A choice that another option of the same command may already have made otherwise.
+Outcome choose(std::optional<std::int16_t>& field, std::int16_t code, std::string_view together) {
+    if (field && *field != code) {
+        return usage(std::string(together) + " cannot be used together");
+    }
+    field = code;
+    return std::nullopt;
+}
+
+// One direction of a change by an amount; the last of one option counts, two directions
+// contradict each other.
+Outcome changeBy(CommandOptions& options, ChangeBy::Direction direction, std::string_view amount) {
+    if (options.changeBy && options.changeBy->direction != direction) {
+        return usage("only one of --increased-by, --decreased-by and --changed-by can be used");
+    }
+    options.changeBy = ChangeByOption{direction, std::string(amount)};
+    return std::nullopt;
+}
+
+// ---- The commands ----
+
+// One bit a command, so that an option names the commands that take it.
+enum CommandBit : unsigned {
+    kNew = 1U << 0U,
+    kSearch = 1U << 1U,
+    kUndo = 1U << 2U,
+    kList = 1U << 3U,
+    kReset = 1U << 4U,
+    kSet = 1U << 5U,
+    kExport = 1U << 6U,
+    kFind = 1U << 7U,
+};
+
+// ---- The options ----
+
+// The headings of --help, in their order.
+enum class OptionGroup { ValueKind, Comparison, ThisPass, Display };
+
+struct GroupHeading {
+    OptionGroup group;
+    std::string_view title;
+    std::string_view remembered;
+};
+constexpr std::array kGroupHeadings{
+    GroupHeading{OptionGroup::ValueKind, "Value options",
+                 "remembered, locked once a search has narrowed"},
+    GroupHeading{OptionGroup::Comparison, "Comparison options", "remembered in the session"},
+    GroupHeading{OptionGroup::ThisPass, "Options for this pass only", "not remembered"},
+    GroupHeading{OptionGroup::Display, "Display options", "remembered in the session"},
+};
+
+// An option's value as the parser read it: the word, and its code when the option takes one of
+// a fixed set of words.
+struct OptionWord {
+    std::string_view text;
+    std::int16_t code = 0;
+};
+
+// One option: its name, its heading in --help, the commands that take it, the name of its value
+// in --help (none for an option that takes no value), the words its value may be (none: any
+// text), its line of help, and what it sets.
+struct OptionSpec {
+    std::string_view name;
+    OptionGroup group;
+    unsigned commands;
+    std::string_view valueName;
+    Names choices;
+    std::string_view help;
+    Outcome (*set)(CommandOptions& options, OptionWord word);
+};
+
+// The choices of an option whose value may be any text, or that takes none.
+constexpr Names kNoChoices{};
+
+constexpr unsigned kReadsValues = kNew | kSearch | kFind;
+constexpr unsigned kNarrows = kNew | kSearch;
+
+constexpr std::array kOptions{
+    OptionSpec{"--size", OptionGroup::ValueKind, kReadsValues, "N", kSizes,
+               "bytes per value: 1 (default), 2, 3, 4 or 8, whole numbers",
+               [](CommandOptions& options, OptionWord word) {
+                   options.dataSize = word.code;
+                   return choose(options.numberKind, NumberKind::kWholeNumber,
+                                 "--size and --float or --double");
+               }},
+    OptionSpec{"--signed", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "read whole numbers as signed (two's complement)",
+               [](CommandOptions& options, OptionWord) {
+                   return choose(options.dataType, DataType::kSigned, "--signed and --unsigned");
+               }},
+    OptionSpec{"--unsigned", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "read whole numbers as unsigned (default)",
+               [](CommandOptions& options, OptionWord) {
+                   return choose(options.dataType, DataType::kUnsigned, "--signed and --unsigned");
+               }},
+    OptionSpec{"--float", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "IEEE 754 single-precision values (4 bytes)",
+               [](CommandOptions& options, OptionWord) {
+                   if (auto error = choose(options.numberKind, NumberKind::kFloatingPoint,
+                                           "--size and --float or --double")) {
+                       return error;
+                   }
+                   return choose(options.dataSize, DataSize::kFourBytes, "--float and --double");
+               }},
+    OptionSpec{"--double", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "IEEE 754 double-precision values (8 bytes)",
+               [](CommandOptions& options, OptionWord) {
+                   if (auto error = choose(options.numberKind, NumberKind::kFloatingPoint,
+                                           "--size and --float or --double")) {
+                       return error;
+                   }
+                   return choose(options.dataSize, DataSize::kEightBytes, "--float and --double");
+               }},
+    OptionSpec{"--little-endian", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "least significant byte first, as PC games store values (default)",
+               [](CommandOptions& options, OptionWord) {
+                   return choose(options.byteOrder, ByteOrder::kLittleEndian,
+                                 "--big-endian and --little-endian");
+               }},
+    OptionSpec{"--big-endian", OptionGroup::ValueKind, kReadsValues, "", kNoChoices,
+               "most significant byte first, as many console saves do",
+               [](CommandOptions& options, OptionWord) {
+                   return choose(options.byteOrder, ByteOrder::kBigEndian,
+                                 "--big-endian and --little-endian");
+               }},
+    OptionSpec{"--op", OptionGroup::Comparison, kNarrows, "OP", kOperators,
+               "keep a position when its new value is lt, gt, le, ge, eq (default) or ne the "
+               "value it is compared with",
+               [](CommandOptions& options, OptionWord word) -> Outcome {
+                   options.comparisonType = word.code;
+                   return std::nullopt;
+               }},
+    OptionSpec{"--previous", OptionGroup::Comparison, kNarrows, "", kNoChoices,
+               "compare with the value at the previous read (default)",
+               [](CommandOptions& options, OptionWord) {
+                   return choose(options.compareTo, CompareTo::kPreviousValue,
+                                 "--value and --previous");
+               }},
+    OptionSpec{"--value", OptionGroup::Comparison, kNarrows, "NUMBER", kNoChoices,
+               "compare with this number; a floating-point value is kept by = when it rounds to "
+               "it at the decimal places written",
+               [](CommandOptions& options, OptionWord word) {
+                   options.valueText = std::string(word.text);
+                   return choose(options.compareTo, CompareTo::kEnteredValue,
+                                 "--value and --previous");
+               }},
+    OptionSpec{"--increased-by", OptionGroup::ThisPass, kSearch, "N", kNoChoices,
+               "keep a position whose value went up by exactly N since the previous read",
+               [](CommandOptions& options, OptionWord word) {
+                   return changeBy(options, ChangeBy::Direction::Increased, word.text);
+               }},
+    OptionSpec{"--decreased-by", OptionGroup::ThisPass, kSearch, "N", kNoChoices,
+               "keep a position whose value went down by exactly N since the previous read",
+               [](CommandOptions& options, OptionWord word) {
+                   return changeBy(options, ChangeBy::Direction::Decreased, word.text);
+               }},
+    OptionSpec{"--changed-by", OptionGroup::ThisPass, kSearch, "N", kNoChoices,
+               "keep a position whose value went up or down by exactly N since the previous "
+               "read; none of these three goes with --op, --value or --previous",
+               [](CommandOptions& options, OptionWord word) {
+                   return changeBy(options, ChangeBy::Direction::Either, word.text);
+               }},
+    OptionSpec{"--address", OptionGroup::Display, kReadsValues, "FORM", kAddressForms,
+               "addresses in the list: dec0 (first byte is 0), dec1 (default), hex",
+               [](CommandOptions& options, OptionWord word) -> Outcome {
+                   options.showAddressAs = word.code;
+                   return std::nullopt;
+               }},
+    OptionSpec{"--values", OptionGroup::Display, kReadsValues, "FORM", kValueForms,
+               "values in the list: dec or hex (default)",
+               [](CommandOptions& options, OptionWord word) -> Outcome {
+                   options.showValuesAs = word.code;
+                   return std::nullopt;
+               }},
+};
+
+// What no single option can check: options that contradict each other.
+Outcome checkTogether(const CommandOptions& options) {
+    if (options.changeBy && (options.comparisonType || options.compareTo)) {
+        return usage(
+            "--increased-by, --decreased-by and --changed-by cannot be used together "
+            "with --op, --value or --previous");
+    }
+    return std::nullopt;
+}
+
+// ---- The commands' operands ----
+
 // An empty name is no file at all; the system would take it for the current folder, or refuse
 // it only once the work is under way.
-std::optional<UsageError> emptyFileName(std::span<const std::string> names) {
+Outcome emptyFileName(std::span<const std::string> names) {
     if (std::ranges::any_of(names, &std::string::empty)) {
         return usage("a file name cannot be empty");
     }
     return std::nullopt;
 }
 
-// Which options a command takes.
-enum class Accepts { ValueKind, Comparison, Display, ChangeBy };
+struct CommandSpec;
+using Operands = std::vector<std::string>;
+using Parsed = std::variant<Command, UsageError>;
 
-struct ChangeByName {
-    std::string_view option;
-    ChangeBy::Direction direction;
-};
-constexpr std::array kChangeByOptions{
-    ChangeByName{"--increased-by", ChangeBy::Direction::Increased},
-    ChangeByName{"--decreased-by", ChangeBy::Direction::Decreased},
-    ChangeByName{"--changed-by", ChangeBy::Direction::Either}};
-
-// Reads the options of a command, in any order among its operands (the words that are not
-// options, nor an option's value).
-class OptionParser {
-public:
-    OptionParser(std::span<const std::string_view> arguments, std::vector<Accepts> accepts)
-        : m_arguments(arguments), m_accepts(std::move(accepts)) {}
-
-    std::optional<UsageError> parse() {
-        while (m_next < m_arguments.size()) {
-            std::string_view option = m_arguments[m_next++];
-            if (!option.starts_with("--")) {
-                m_operands.emplace_back(option);
-                continue;
-            }
-            std::optional<std::string_view> attached;
-            if (const auto equals = option.find('='); equals != std::string_view::npos) {
-                attached = option.substr(equals + 1);
-                option = option.substr(0, equals);
-            }
-            if (auto error = apply(option, attached)) {
-                return error;
-            }
-        }
-        if (m_changeBy && (m_options.comparisonType || m_options.compareTo)) {
-            return usage(std::string(m_changeByOption) +
-                         " cannot be used together with --op, --value or --previous");
-        }
-        return std::nullopt;
-    }
-
-    const std::vector<std::string>& operands() const { return m_operands; }
-    const SearchOptions& options() const { return m_options; }
-    const std::optional<ChangeByOption>& changeBy() const { return m_changeBy; }
-
-private:
-    bool accepts(Accepts kind) const {
-        return std::find(m_accepts.begin(), m_accepts.end(), kind) != m_accepts.end();
-    }
-
-    std::optional<UsageError> apply(std::string_view option,
-                                    std::optional<std::string_view> attached) {
-        const auto changeBy = std::find_if(kChangeByOptions.begin(), kChangeByOptions.end(),
-                                           [&](const auto& name) { return name.option == option; });
-        const bool known =
-            changeBy != kChangeByOptions.end() ? accepts(Accepts::ChangeBy) : isAccepted(option);
-        if (!known) {
-            return usage("unknown option " + std::string(option));
-        }
-        const bool takesValue = changeBy != kChangeByOptions.end() || option == "--size" ||
-                                option == "--op" || option == "--value" || option == "--address" ||
-                                option == "--values";
-        if (!takesValue) {
-            if (attached) {
-                return usage(std::string(option) + " takes no value");
-            }
-            return applySwitch(option);
-        }
-        if (!attached && m_next >= m_arguments.size()) {
-            return usage(std::string(option) + " needs a value");
-        }
-        const std::string_view word = attached ? *attached : m_arguments[m_next++];
-        if (changeBy != kChangeByOptions.end()) {
-            if (m_changeBy) {
-                return usage(std::string(m_changeByOption) + " and " + std::string(option) +
-                             " cannot be used together");
-            }
-            m_changeByOption = option;
-            m_changeBy = ChangeByOption{changeBy->direction, std::string(word)};
-            return std::nullopt;
-        }
-        if (option == "--value") {
-            m_options.valueText = std::string(word);
-            return set(m_options.compareTo, CompareTo::kEnteredValue, "--value and --previous");
-        }
-        if (option == "--size") {
-            if (auto error = setCode(m_options.dataSize, option, word, kSizes)) {
-                return error;
-            }
-            return set(m_options.numberKind, NumberKind::kWholeNumber,
-                       "--size and --float or --double");
-        }
-        if (option == "--op") {
-            return setCode(m_options.comparisonType, option, word, kOperators);
-        }
-        if (option == "--address") {
-            return setCode(m_options.showAddressAs, option, word, kAddressForms);
-        }
-        return setCode(m_options.showValuesAs, option, word, kValueForms);
-    }
-
-    bool isAccepted(std::string_view option) const {
-        const auto groupOf = [](std::string_view name) -> std::optional<Accepts> {
-            for (const std::string_view valueKind :
-                 {"--size", "--signed", "--unsigned", "--float", "--double", "--big-endian",
-                  "--little-endian"}) {
-                if (name == valueKind) {
-                    return Accepts::ValueKind;
-                }
-            }
-            if (name == "--op" || name == "--value" || name == "--previous") {
-                return Accepts::Comparison;
-            }
-            if (name == "--address" || name == "--values") {
-                return Accepts::Display;
-            }
-            return std::nullopt;
-        };
-        const auto group = groupOf(option);
-        return group && accepts(*group);
-    }
-
-    std::optional<UsageError> applySwitch(std::string_view option) {
-        if (option == "--signed" || option == "--unsigned") {
-            return set(m_options.dataType,
-                       option == "--signed" ? DataType::kSigned : DataType::kUnsigned,
-                       "--signed and --unsigned");
-        }
-        if (option == "--big-endian" || option == "--little-endian") {
-            return set(m_options.byteOrder,
-                       option == "--big-endian" ? ByteOrder::kBigEndian : ByteOrder::kLittleEndian,
-                       "--big-endian and --little-endian");
-        }
-        if (option == "--float" || option == "--double") {
-            const std::int16_t size =
-                option == "--float" ? DataSize::kFourBytes : DataSize::kEightBytes;
-            if (auto error = set(m_options.numberKind, NumberKind::kFloatingPoint,
-                                 "--size and --float or --double")) {
-                return error;
-            }
-            return set(m_options.dataSize, size, "--float and --double");
-        }
-        return set(m_options.compareTo, CompareTo::kPreviousValue, "--value and --previous");
-    }
-
-    static std::optional<UsageError> set(std::optional<std::int16_t>& field, std::int16_t code,
-                                         std::string_view exclusive) {
-        if (field && *field != code) {
-            return usage(std::string(exclusive) + " cannot be used together");
-        }
-        field = code;
-        return std::nullopt;
-    }
-
-    static std::optional<UsageError> setCode(std::optional<std::int16_t>& field,
-                                             std::string_view option, std::string_view word,
-                                             Names names) {
-        const auto code = codeOf(word, names);
-        if (!code) {
-            std::string choices;
-            for (const auto& [name, value] : names) {
-                choices += choices.empty() ? "" : ", ";
-                choices += name;
-            }
-            return usage("bad value '" + std::string(word) + "' for " + std::string(option) +
-                         ": expected " + choices);
-        }
-        field = code;
-        return std::nullopt;
-    }
-
-    std::span<const std::string_view> m_arguments;
-    std::vector<Accepts> m_accepts;
-    std::size_t m_next = 0;
-    std::vector<std::string> m_operands;
-    SearchOptions m_options;
-    std::optional<ChangeByOption> m_changeBy;
-    std::string_view m_changeByOption;
+// One command: its name, its operands as the synopsis shows them, what it does (for its own
+// --help), whether it reads numbers (its help then says how they are written), and how its
+// operands and options become the command.
+struct CommandSpec {
+    std::string_view name;
+    CommandBit bit;
+    std::string_view synopsis;
+    std::string_view summary;
+    bool readsNumbers;
+    Parsed (*make)(const CommandSpec& spec, Operands operands, CommandOptions options);
 };
 
-// A command that takes one SESSION and no option.
-template <typename SessionCommand>
-std::variant<Command, UsageError> sessionOnly(std::string_view name,
-                                              std::span<const std::string_view> operands) {
-    if (operands.size() != 1 || operands[0].starts_with("--")) {
-        return usage(std::string(name) + " needs SESSION and nothing else");
+// Checks that there are `count` operands, the first `files` of them names of files.
+Outcome operandCount(const Operands& operands, std::size_t count, std::size_t files,
+                     std::string_view needs) {
+    if (operands.size() != count) {
+        return usage(std::string(needs));
     }
-    const std::string session(operands[0]);
-    if (auto error = emptyFileName({&session, 1})) {
-        return *error;
-    }
-    return Command{SessionCommand{session}};
+    return emptyFileName(std::span(operands).first(files));
 }
 
-std::variant<Command, UsageError> parseFind(std::span<const std::string_view> operands) {
-    OptionParser parser(operands, {Accepts::ValueKind, Accepts::Display});
-    if (auto error = parser.parse()) {
+template <typename SessionCommand>
+Parsed sessionOnly(const CommandSpec& spec, Operands operands, CommandOptions) {
+    if (auto error = operandCount(operands, 1, 1,
+                                  std::string(spec.name) + " needs SESSION and nothing else")) {
         return *error;
     }
-    if (parser.operands().empty()) {
-        return usage("find needs SAVEGAME=VALUE pairs");
+    return Command{SessionCommand{std::move(operands[0])}};
+}
+
+Parsed makeNew(const CommandSpec&, Operands operands, CommandOptions options) {
+    if (auto error = operandCount(operands, 2, 2, "new needs SESSION and SAVEGAME")) {
+        return *error;
     }
-    FindCommand find{parser.options(), {}};
-    for (const std::string& pair : parser.operands()) {
+    return Command{NewCommand{std::move(operands[0]), std::move(operands[1]), std::move(options)}};
+}
+
+Parsed makeSearch(const CommandSpec&, Operands operands, CommandOptions options) {
+    if (auto error =
+            operandCount(operands, 1, 1, "search needs SESSION and nothing else but options")) {
+        return *error;
+    }
+    return Command{SearchCommand{std::move(operands[0]), std::move(options)}};
+}
+
+Parsed makeSet(const CommandSpec&, Operands operands, CommandOptions) {
+    if (auto error = operandCount(operands, 3, 1, "set needs SESSION, ADDRESS and VALUE")) {
+        return *error;
+    }
+    return Command{
+        SetCommand{std::move(operands[0]), std::move(operands[1]), std::move(operands[2])}};
+}
+
+Parsed makeExport(const CommandSpec&, Operands operands, CommandOptions) {
+    if (auto error = operandCount(operands, 2, 2, "export needs SESSION and PROJECTFILE")) {
+        return *error;
+    }
+    return Command{ExportCommand{std::move(operands[0]), std::move(operands[1])}};
+}
+
+Parsed makeFind(const CommandSpec&, Operands operands, CommandOptions options) {
+    if (operands.empty()) {
+        return usage("find needs one or more SAVEGAME=VALUE pairs");
+    }
+    FindCommand find{std::move(options), {}};
+    for (const std::string& pair : operands) {
         // The value is after the last '=', so a savegame's name may hold one.
         const auto equals = pair.rfind('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == pair.size()) {
@@ -328,81 +318,266 @@ std::variant<Command, UsageError> parseFind(std::span<const std::string_view> op
     return Command{std::move(find)};
 }
 
+constexpr std::array kCommands{
+    CommandSpec{"new", kNew, "SESSION SAVEGAME [options]",
+                "Reads SAVEGAME and makes every byte position a candidate. The search is kept in "
+                "the SESSION file between runs.",
+                true, makeNew},
+    CommandSpec{"search", kSearch, "SESSION [options]",
+                "Reads the savegame again and keeps the positions whose value changed the way "
+                "the options say: change the number in the game, save, then search.",
+                true, makeSearch},
+    CommandSpec{"undo", kUndo, "SESSION", "Takes back the last search.", false,
+                sessionOnly<UndoCommand>},
+    CommandSpec{"list", kList, "SESSION", "Shows the candidates again; changes nothing.", false,
+                sessionOnly<ListCommand>},
+    CommandSpec{"reset", kReset, "SESSION",
+                "Starts afresh on the same savegame, for another number.", false,
+                sessionOnly<ResetCommand>},
+    CommandSpec{"set", kSet, "SESSION ADDRESS VALUE",
+                "Writes VALUE into the savegame at ADDRESS (in the session's address form), "
+                "after keeping the original beside it as SAVEGAME.<date>T<time>.bak.",
+                true, makeSet},
+    CommandSpec{"export", kExport, "SESSION PROJECTFILE",
+                "Writes the remaining candidates, with their byte, to a project file.", false,
+                makeExport},
+    CommandSpec{"find", kFind, "[options] SAVEGAME=VALUE...",
+                "Needs no session: reads one or more savegames (save slots), each with the value "
+                "the game shows for it, and prints the positions that hold that value in every "
+                "one.",
+                true, makeFind},
+};
+
+// ---- Reading the arguments ----
+
+std::optional<std::int16_t> codeOf(std::string_view word, Names names) {
+    for (const auto& [name, code] : names) {
+        if (name == word) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string choicesText(Names names) {
+    std::string choices;
+    for (const auto& [name, code] : names) {
+        choices += choices.empty() ? "" : ", ";
+        choices += name;
+    }
+    return choices;
+}
+
+// Applies the option `argument` (with its value after '=', if any) for `command`; takes its
+// value from the arguments at `next` when it needs one and has none attached.
+Outcome applyOption(const CommandSpec& command, std::string_view argument,
+                    std::span<const std::string_view> arguments, std::size_t& next,
+                    CommandOptions& options) {
+    std::optional<std::string_view> attached;
+    if (const auto equals = argument.find('='); equals != std::string_view::npos) {
+        attached = argument.substr(equals + 1);
+        argument = argument.substr(0, equals);
+    }
+    const auto* option = std::ranges::find(kOptions, argument, &OptionSpec::name);
+    if (option == kOptions.end()) {
+        return usage("unknown option " + std::string(argument));
+    }
+    if ((option->commands & command.bit) == 0) {
+        return usage(std::string(argument) + " is not an option of " + std::string(command.name));
+    }
+    if (option->valueName.empty()) {
+        if (attached) {
+            return usage(std::string(argument) + " takes no value");
+        }
+        return option->set(options, {});
+    }
+    if (!attached && next >= arguments.size()) {
+        return usage(std::string(argument) + " needs a value");
+    }
+    OptionWord word{attached ? *attached : arguments[next++]};
+    if (!option->choices.empty()) {
+        const auto code = codeOf(word.text, option->choices);
+        if (!code) {
+            return usage("bad value '" + std::string(word.text) + "' for " + std::string(argument) +
+                         ": expected " + choicesText(option->choices));
+        }
+        word.code = *code;
+    }
+    return option->set(options, word);
+}
+
 }  // namespace
 
 std::variant<Command, UsageError> parseArguments(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
         return usage("no command given");
     }
-    const std::string_view command = arguments[0];
-    const auto operands = arguments.subspan(1);
-    if (command == "--help" || command == "-h" || command == "help") {
+    const std::string_view name = arguments[0];
+    if (name == "--help" || name == "-h" || name == "help") {
         return Command{HelpCommand{}};
     }
-    if (command == "--version") {
+    if (name == "--version") {
         return Command{VersionCommand{}};
     }
-    if (command == "reset") {
-        return sessionOnly<ResetCommand>(command, operands);
+    const auto* command = std::ranges::find(kCommands, name, &CommandSpec::name);
+    if (command == kCommands.end()) {
+        return usage("unknown command " + std::string(name));
     }
-    if (command == "undo") {
-        return sessionOnly<UndoCommand>(command, operands);
-    }
-    if (command == "list") {
-        return sessionOnly<ListCommand>(command, operands);
-    }
-    if (command == "export") {
-        if (operands.size() != 2) {
-            return usage("export needs SESSION and PROJECTFILE");
-        }
-        const std::array<std::string, 2> names{std::string(operands[0]), std::string(operands[1])};
-        if (auto error = emptyFileName(names)) {
+    Operands operands;
+    CommandOptions options;
+    bool optionsEnded = false;
+    for (std::size_t next = 1; next < arguments.size();) {
+        const std::string_view argument = arguments[next++];
+        if (optionsEnded || !argument.starts_with("--")) {
+            operands.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            return Command{HelpCommand{std::string(name)}};
+        } else if (auto error = applyOption(*command, argument, arguments, next, options)) {
             return *error;
         }
-        return Command{ExportCommand{names[0], names[1]}};
     }
-    if (command == "find") {
-        return parseFind(operands);
+    if (auto error = checkTogether(options)) {
+        return *error;
     }
-    if (command == "set") {
-        // A value may start with '-' and is not an option here.
-        if (operands.size() != 3) {
-            return usage("set needs SESSION, ADDRESS and VALUE");
-        }
-        const std::string session(operands[0]);
-        if (auto error = emptyFileName({&session, 1})) {
-            return *error;
-        }
-        return Command{SetCommand{session, std::string(operands[1]), std::string(operands[2])}};
+    return command->make(*command, std::move(operands), std::move(options));
+}
+
+// ---- Help ----
+
+namespace {
+
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kDescriptionColumn = 20;
+
+// `lead`, then the words of `text` from `column` on, wrapped at the help's width with the
+// lines carried over starting at `column`. A lead that leaves less than two spaces before the
+// column has a line of its own.
+std::string wrapped(std::string lead, std::string_view text, std::size_t column) {
+    std::string result;
+    std::string line = std::move(lead);
+    if (!line.empty() && line.size() + 2 > column) {
+        result += line + '\n';
+        line.clear();
     }
-    if (command == "new") {
-        OptionParser parser(operands, {Accepts::ValueKind, Accepts::Comparison, Accepts::Display});
-        if (auto error = parser.parse()) {
-            return *error;
+    bool first = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (first) {
+            line.resize(column, ' ');
+            first = false;
+        } else if (line.size() + 1 + word.size() <= kHelpWidth) {
+            line += ' ';
+        } else {
+            result += line + '\n';
+            line.assign(column, ' ');
         }
-        if (parser.operands().size() != 2) {
-            return usage("new needs SESSION and SAVEGAME");
-        }
-        if (auto error = emptyFileName(parser.operands())) {
-            return *error;
-        }
-        return Command{NewCommand{parser.operands()[0], parser.operands()[1], parser.options()}};
+        line += word;
     }
-    if (command == "search") {
-        OptionParser parser(operands, {Accepts::ValueKind, Accepts::Comparison, Accepts::Display,
-                                       Accepts::ChangeBy});
-        if (auto error = parser.parse()) {
-            return *error;
+    return result + line + '\n';
+}
+
+std::string usageLine(const CommandSpec& command) {
+    return "  trovelight-cli " + std::string(command.name) + ' ' + std::string(command.synopsis) +
+           '\n';
+}
+
+// The names of the commands in `bits`: "new, search, find".
+std::string commandNames(unsigned bits) {
+    std::string text;
+    for (const CommandSpec& command : kCommands) {
+        if ((bits & command.bit) != 0) {
+            text += text.empty() ? "" : ", ";
+            text += command.name;
         }
-        if (parser.operands().size() != 1) {
-            return usage("search needs SESSION and nothing else but options");
-        }
-        if (auto error = emptyFileName(parser.operands())) {
-            return *error;
-        }
-        return Command{SearchCommand{parser.operands()[0], parser.options(), parser.changeBy()}};
     }
-    return usage("unknown command " + std::string(command));
+    return text;
+}
+
+// The options that the commands in `bits` take, under their headings; with `naming`, each
+// heading names the commands that take its options.
+std::string optionsHelp(unsigned bits, bool naming) {
+    std::string text;
+    for (const GroupHeading& heading : kGroupHeadings) {
+        unsigned takenBy = 0;
+        std::string rows;
+        for (const OptionSpec& option : kOptions) {
+            if (option.group == heading.group && (option.commands & bits) != 0) {
+                takenBy |= option.commands;
+                std::string label(2, ' ');
+                label += option.name;
+                if (!option.valueName.empty()) {
+                    label += ' ';
+                    label += option.valueName;
+                }
+                rows += wrapped(std::move(label), option.help, kDescriptionColumn);
+            }
+        }
+        if (rows.empty()) {
+            continue;
+        }
+        text += '\n';
+        text += heading.title;
+        text += " (";
+        if (naming) {
+            text += commandNames(takenBy) + "; ";
+        }
+        text += heading.remembered;
+        text += "):\n" + rows;
+    }
+    return text;
+}
+
+constexpr std::string_view kIntroduction =
+    "Finds where a game keeps a number in its savegame file. 'new' reads the savegame and makes "
+    "every byte position a candidate; change the number in the game, save, and run 'search' to "
+    "keep the positions whose value changed the way you say. The search is kept in the SESSION "
+    "file between runs. 'undo' takes back the last search, 'list' shows the candidates again, "
+    "'reset' starts afresh on the same savegame for another number. 'set' writes VALUE into the "
+    "savegame at ADDRESS (in the session's address form), after keeping the original beside it "
+    "as SAVEGAME.<date>T<time>.bak. 'export' writes the remaining candidates, with their byte, "
+    "to a project file. 'find' needs no session: it reads several savegames (save slots), each "
+    "with the value the game shows for it, and prints the positions that hold that value in "
+    "every one.";
+
+constexpr std::string_view kNumbers =
+    "Numbers (VALUE, --value, N) are written in decimal (120, -5), or as 0x followed by "
+    "hexadecimal digits (0x78); a floating-point value in decimal (99.5, -1.25e3). How the "
+    "session shows values does not change how they are read: 'set SESSION ADDRESS 10' writes "
+    "ten, also where the list shows hexadecimal.";
+
+constexpr std::string_view kClosing =
+    "A command waits up to 2 seconds for another trovelight-cli to finish with the session.\n"
+    "Exit status: 0 done, 1 wrong arguments, a locked setting or nothing to undo, 2 a file\n"
+    "could not be read or written, or the session stayed in use (the session is then left as\n"
+    "it was).\n";
+
+}  // namespace
+
+std::string helpText(std::string_view name) {
+    const auto* command = std::ranges::find(kCommands, name, &CommandSpec::name);
+    if (command == kCommands.end()) {
+        std::string text = "Usage:\n";
+        unsigned every = 0;
+        for (const CommandSpec& each : kCommands) {
+            text += usageLine(each);
+            every |= each.bit;
+        }
+        text +=
+            "  trovelight-cli COMMAND --help\n"
+            "  trovelight-cli --help | --version\n\n";
+        return text + wrapped("", kIntroduction, 0) + optionsHelp(every, true) + '\n' +
+               wrapped("", kNumbers, 0) + '\n' + std::string(kClosing);
+    }
+    std::string text = "Usage:\n" + usageLine(*command) + '\n' + wrapped("", command->summary, 0) +
+                       optionsHelp(command->bit, false) + '\n';
+    if (command->readsNumbers) {
+        text += wrapped("", kNumbers, 0) + '\n';
+    }
+    return text + std::string(kClosing);
 }
 
 }  // namespace trovelight::cli

@@ -28,21 +28,21 @@ add_library(trovelight_gui STATIC
   mainwindow/main_window_toolbar.cpp
   mainwindow/status_panels.cpp
   mainwindow/status_panels.h
-  platform/chm_file.cpp
-  platform/chm_file.h
-  platform/qt_end_signals.cpp
-  platform/qt_end_signals.h
-  platform/qt_form_layout.cpp
-  platform/qt_form_layout.h
-  platform/qt_key_press.cpp
-  platform/qt_key_press.h
-  platform/qt_option_button.cpp
-  platform/qt_option_button.h
-  platform/qt_screen_metrics.cpp
-  platform/qt_screen_metrics.h
-  platform/qt_ui_services.cpp
-  platform/screen_metrics.h
-  platform/ui_services.h
+  platform/qt/chm_file.cpp
+  platform/qt/chm_file.h
+  platform/qt/qt_end_signals.cpp
+  platform/qt/qt_end_signals.h
+  platform/qt/qt_form_layout.cpp
+  platform/qt/qt_form_layout.h
+  platform/qt/qt_key_press.cpp
+  platform/qt/qt_key_press.h
+  platform/qt/qt_option_button.cpp
+  platform/qt/qt_option_button.h
+  platform/qt/qt_screen_metrics.cpp
+  platform/qt/qt_screen_metrics.h
+  platform/qt/qt_ui_services.cpp
+  platform/qt/qt_ui_services.h
+  platform/qt/ui_services.h
 )
 set_target_properties(trovelight_gui PROPERTIES AUTOMOC ON)
 target_link_libraries(trovelight_gui PUBLIC trovelight_core Qt6::Widgets Qt6::Svg)

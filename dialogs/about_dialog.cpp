@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "texts/messages.h"
 
 namespace trovelight {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/placed_dialog.h"
-#include "platform/ui_services.h"
+#include "platform/qt/ui_services.h"
 
 namespace trovelight {
 

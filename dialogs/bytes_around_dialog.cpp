@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <algorithm>
 
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "search/result_rows.h"
 #include "texts/messages.h"
 

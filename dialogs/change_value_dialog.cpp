@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-#include "platform/qt_form_layout.h"
-#include "platform/qt_key_press.h"
+#include "platform/qt/qt_form_layout.h"
+#include "platform/qt/qt_key_press.h"
 #include "search/value_entry.h"
 #include "texts/outcome_texts.h"
 

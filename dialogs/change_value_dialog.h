@@ -10,7 +10,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/ui_services.h"
+#include "platform/qt/ui_services.h"
 #include "search/result_rows.h"
 #include "search/value_encoding.h"
 

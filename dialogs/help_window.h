@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/chm_file.h"
+#include "platform/qt/chm_file.h"
 
 namespace trovelight {
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "texts/messages.h"
 
 namespace trovelight {

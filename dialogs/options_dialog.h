@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "dialogs/placed_dialog.h"
-#include "platform/qt_option_button.h"
-#include "platform/ui_services.h"
+#include "platform/qt/qt_option_button.h"
+#include "platform/qt/ui_services.h"
 
 namespace trovelight {
 

@@ -2,7 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "dialogs/placed_dialog.h"
 
-#include "platform/qt_screen_metrics.h"
+#include "platform/qt/qt_screen_metrics.h"
 
 namespace trovelight {
 namespace {

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "platform/qt_key_press.h"
+#include "platform/qt/qt_key_press.h"
 #include "search/value_entry.h"
 
 namespace trovelight {

@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "mainwindow/main_window.h"
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 
 namespace trovelight {
 namespace {

@@ -9,7 +9,7 @@
 #include "files/savegame_change.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_search_display.h"
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "search/value_encoding.h"
 #include "texts/outcome_texts.h"
 

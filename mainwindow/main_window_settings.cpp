@@ -8,7 +8,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/options_dialog.h"
 #include "mainwindow/main_window.h"
-#include "platform/qt_screen_metrics.h"
+#include "platform/qt/qt_screen_metrics.h"
 #include "texts/messages.h"
 
 namespace trovelight {

@@ -3,8 +3,8 @@
 #
 # Reshapes a program's --help into the layout help2man reads, so that the manual page is made
 # from the very text the program prints: the usage lines as "Usage: ..." and "or: ...", a line
-# carried over joined to the one it continues, the options under OPTIONS, two spaces before
-# every option's description, and the exit statuses in a section of their own.
+# carried over joined to the one it continues, the options under OPTIONS, and the exit
+# statuses in a section of their own.
 
 function flush() {
     if (pending != "") {
@@ -31,11 +31,6 @@ inUsage {
 
 # The first heading of a list of options starts the OPTIONS section.
 !optionsSeen && /^[A-Z].*[Oo]ptions.*:$/ { optionsSeen = 1; print "*Options*"; print "" }
-
-# An option so long that only one space parts it from its description.
-/^  -/ && substr($0, 18, 1) == " " && substr($0, 17, 1) != " " && substr($0, 19, 1) != " " {
-    $0 = substr($0, 1, 18) " " substr($0, 19)
-}
 
 /^Exit status: / {
     print ""

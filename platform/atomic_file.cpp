@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <tuple>
 #include <variant>
 
@@ -73,6 +76,34 @@ std::string randomLetters() {
     return letters;
 }
 
+// The user's own extended attributes of `from` (a tag, a comment, where it was downloaded from)
+// given to the open file `to`; those of the system (security.*, access lists) are not ours to
+// copy. Where a file system keeps none, there is nothing to keep.
+void copyUserAttributes(const std::string& from, int to) {
+    const ssize_t listed = ::listxattr(from.c_str(), nullptr, 0);
+    if (listed <= 0) {
+        return;
+    }
+    std::vector<char> names(static_cast<std::size_t>(listed));
+    const ssize_t length = ::listxattr(from.c_str(), names.data(), names.size());
+    const std::size_t end = length > 0 ? static_cast<std::size_t>(length) : 0;
+    for (std::size_t at = 0; at < end; at += std::strlen(&names[at]) + 1) {
+        const char* name = &names[at];
+        if (!std::string_view(name).starts_with("user.")) {
+            continue;
+        }
+        const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) {
+            continue;
+        }
+        std::vector<char> value(static_cast<std::size_t>(size));
+        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (got >= 0) {
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0);
+        }
+    }
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target) {
@@ -110,6 +141,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) {
         // clear.
         std::ignore = ::fchown(m_fd, existing.st_uid, existing.st_gid);
         ::fchmod(m_fd, existing.st_mode & 07777);
+        copyUserAttributes(m_target, m_fd);
     }
     m_buffer.reserve(kBufferSize);
 }

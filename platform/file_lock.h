@@ -19,6 +19,10 @@ struct FileLock {
     FileDescriptor file;
 };
 
+// How long a command waits for a lock that another holds: long enough for one that is about to
+// finish, short enough not to hang a script.
+inline constexpr std::chrono::milliseconds kLockPatience{2000};
+
 // Another holder kept the lock for all of the time we were willing to wait.
 struct LockBusy {};
 

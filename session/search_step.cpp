@@ -82,11 +82,11 @@ bool undoStep(SearchSession& session, SearchFrontEnd& frontEnd) {
     return true;
 }
 
-void listStep(const SearchSession& session, SearchFrontEnd& frontEnd) {
+void listStep(const SearchSession& session, ResultDisplay& display) {
     const std::int32_t count = session.state.candidateOffsets.count();
-    frontEnd.showCount(count);
+    display.showCount(count);
     if (rowsAreListed(count)) {
-        frontEnd.showRows(buildResultRows(session.state));
+        display.showRows(buildResultRows(session.state));
     }
 }
 

@@ -20,18 +20,24 @@ namespace trovelight {
 // What a step has to tell the user, besides counts and rows; each front end words it.
 enum class SearchNotice { SizeChanged, AddressMaybeInList, ReadComplete, NoneFound };
 
+// Where the candidates are shown: their count, and their rows when they are listed. All that the
+// List step needs.
+class ResultDisplay {
+public:
+    virtual ~ResultDisplay() = default;
+
+    virtual void showCount(std::int32_t count) = 0;
+    virtual void showRows(const std::vector<ResultRow>& rows) = 0;
+};
+
 // What the Search and Reset steps need of a front end: the savegame, read with the front end's
 // own display of progress, and a place to show what the step finds. The step calls these in the
 // order the user sees the results; a front end shows each at once.
-class SearchFrontEnd {
+class SearchFrontEnd : public ResultDisplay {
 public:
-    virtual ~SearchFrontEnd() = default;
-
     // Called once the status shows WorkStep::ReadingFile.
     virtual std::variant<Snapshot, SavegameFailure> readSavegame() = 0;
     virtual void showStatus(WorkStep step) = 0;
-    virtual void showCount(std::int32_t count) = 0;
-    virtual void showRows(const std::vector<ResultRow>& rows) = 0;
     virtual void tell(SearchNotice notice) = 0;
 
     // A pass is about to read the savegame: the data size and signedness have just been locked.
@@ -63,7 +69,7 @@ std::optional<SavegameFailure> searchStep(SearchSession& session, SearchFrontEnd
 
 // List: shows the count of the candidates and, for 1 to 1000 of them, their rows. Changes
 // nothing.
-void listStep(const SearchSession& session, SearchFrontEnd& frontEnd);
+void listStep(const SearchSession& session, ResultDisplay& display);
 
 // Reset: reads the savegame and makes every position a candidate again, with nothing locked and
 // nothing to undo. A failed read leaves the session as it was.

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -419,14 +418,14 @@ PositionList decodePositions(SessionDecoder& in, std::int32_t count, std::int32_
     return positions;
 }
 
-// `largestExtent` bounds the positions: the candidates of a search lie inside its read; those
-// an undo brings back may reach past it when the savegame shrank at the last read.
-CandidateSet decodeCandidates(SessionDecoder& in, std::int32_t largestExtent) {
+// Candidates may reach past the read: those an undo brings back, once kept or back in place,
+// lie in the savegame as it was before the last read shrank it. The next pass drops them.
+CandidateSet decodeCandidates(SessionDecoder& in) {
     using Form = CandidateSet::Form;
     const auto form = static_cast<Form>(in.number<std::uint8_t>());
     const auto extent = in.number<std::int32_t>();
     const auto count = in.number<std::int32_t>();
-    if (extent < 0 || extent > largestExtent || count < 0 || count > extent) {
+    if (extent < 0 || count < 0 || count > extent) {
         in.markDamaged();
         return {};
     }
@@ -826,11 +825,10 @@ std::variant<SearchSession, SessionFailure> readSession(const std::string& path)
             in.restartChecksum();
             stored = decodeStoredRead(in, readLength, std::nullopt);
         }
-        state.candidateOffsets = decodeCandidates(in, readLength);
+        state.candidateOffsets = decodeCandidates(in);
         if (withValueKinds && in.number<std::uint8_t>() != 0) {
             const bool lockedBefore = in.number<std::uint8_t>() != 0;
-            session.undoPoint.emplace(
-                decodeCandidates(in, std::numeric_limits<std::int32_t>::max()), lockedBefore);
+            session.undoPoint.emplace(decodeCandidates(in), lockedBefore);
         }
         if (!readFirst) {
             stored = decodeStoredRead(

@@ -32,10 +32,10 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_failure_test.cpp
   mainwindow/main_window_toolbar_test.cpp
   mainwindow/status_panels_test.cpp
-  platform/chm_file_test.cpp
-  platform/qt_end_signals_test.cpp
-  platform/qt_form_layout_test.cpp
-  platform/qt_ui_services_test.cpp
+  platform/qt/chm_file_test.cpp
+  platform/qt/qt_end_signals_test.cpp
+  platform/qt/qt_form_layout_test.cpp
+  platform/qt/qt_ui_services_test.cpp
 )
 target_link_libraries(trovelight_gui_tests PRIVATE trovelight_gui_test_support Qt6::Test GTest::gmock)
 target_compile_options(trovelight_gui_tests PRIVATE ${TROVELIGHT_WARNINGS})

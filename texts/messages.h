@@ -62,6 +62,8 @@ inline constexpr std::string_view kReadBeforeNotKept =
     "The read before is not kept for this place.";
 
 inline constexpr std::string_view kSavegameUnchanged = "The savegame has not been changed.";
+inline constexpr std::string_view kSavegameBeingChanged =
+    "Another copy of Trovelight is changing the savegame. Try again when it is done.";
 inline constexpr std::string_view kValueOutsideSavegame =
     "The value at this address does not lie wholly inside the savegame file.";
 inline constexpr std::string_view kTypeWholeNumber =

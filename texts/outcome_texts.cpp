@@ -58,6 +58,9 @@ std::string changeFailureMessage(const SavegameChangeFailure& failure) {
         case SavegameChangeFailure::Kind::OutsideFile:
             message = kValueOutsideSavegame;
             break;
+        case SavegameChangeFailure::Kind::Busy:
+            message = kSavegameBeingChanged;
+            break;
         case SavegameChangeFailure::Kind::Backup:
             message =
                 "The backup of the savegame could not be written: " + fileErrorLine(failure.error);
@@ -65,6 +68,8 @@ std::string changeFailureMessage(const SavegameChangeFailure& failure) {
         case SavegameChangeFailure::Kind::Write:
             message = "The savegame could not be written: " + fileErrorLine(failure.error);
             break;
+        case SavegameChangeFailure::Kind::Withdrawn:
+            return std::string(kSavegameUnchanged);
     }
     return message + "\r\n" + std::string(kSavegameUnchanged);
 }

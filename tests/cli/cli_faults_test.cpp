@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -220,18 +221,21 @@ TEST_F(CommandLineFaults, ANamedPipeOrADeviceIsNoSession) {
     EXPECT_FALSE(fs::exists(folder.file("out.tlp")));
 }
 
-// What a command prints goes out before its session takes the old one's place: when standard
-// output cannot take it (a full device, a pipe nobody reads any more), the new session is
-// dropped, the old one stays byte for byte, and the exit status is 2, not a signal.
+// What a command prints goes out before its session takes the old one's place, or before `set`
+// changes the savegame: when standard output cannot take it (a full device, a pipe nobody reads
+// any more), the new session or the change is dropped, the old files stay byte for byte (no
+// backup of a change that did not happen), and the exit status is 2, not a signal.
 TEST_F(CommandLineFaults, AStandardOutputThatFailsLeavesTheSessionAsItWas) {
     const std::string fresh = folder.file("fresh.session");
     const Bytes before = readAll(session);
+    const Bytes game = readAll(savegame);
     const auto namesBefore = names();
     for (const char* outputKind : {"DevFull", "ClosedPipe"}) {
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"new", fresh, savegame},
               std::vector<std::string>{"search", session, "--op", "eq"},
-              std::vector<std::string>{"reset", session}}) {
+              std::vector<std::string>{"reset", session},
+              std::vector<std::string>{"set", session, "1", "7"}}) {
             SCOPED_TRACE(outputKind + ::testing::PrintToString(command));
             Pipe closed;
             closed.closeReading();
@@ -245,6 +249,7 @@ TEST_F(CommandLineFaults, AStandardOutputThatFailsLeavesTheSessionAsItWas) {
             EXPECT_NE(failed.errors.find("cannot write to standard output"), std::string::npos)
                 << failed.errors;
             EXPECT_EQ(readAll(session), before);
+            EXPECT_EQ(readAll(savegame), game);
             EXPECT_EQ(names(), namesBefore);
         }
     }
@@ -268,6 +273,50 @@ TEST_F(CommandLineFaults, AnExitSignalLeavesNoTemporaryFile) {
         const testing::ProgramEnd end = testing::waitForProgram(program, kPatience);
         EXPECT_EQ(end.signal, signal);
         EXPECT_EQ(names(), before);
+    }
+}
+
+// Interrupted before it changes the savegame, `set` leaves the savegame as it was and removes the
+// backup it claimed, written or not, so that the newest backup is always of a change that
+// happened. Stopped as soon as the backup's name appears (while it is written, on a savegame of
+// some megabytes), and once the backup is whole, before the change: standard output is a pipe
+// that nobody reads, and what `set` says goes out before the savegame changes.
+TEST_F(CommandLineFaults, AnExitSignalDuringAChangeLeavesNoBackup) {
+    Bytes game(16 << 20);
+    for (std::size_t i = 0; i < game.size(); ++i) {
+        game[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    folder.write("game.sav", game);
+    const auto before = names();
+    // The size of a backup in the folder, if there is one.
+    const auto backupSize = [&]() -> std::optional<std::uintmax_t> {
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            if (entry.path().extension() == ".bak") {
+                std::error_code gone;
+                return fs::file_size(entry.path(), gone);
+            }
+        }
+        return std::nullopt;
+    };
+    for (const bool whole : {false, true}) {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(whole ? "backup whole, " : "backup named, ") +
+                         ::strsignal(signal));
+            Pipe output;
+            output.fillBut(0);
+            const int errors = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            const pid_t program = start({"set", session, "3", "200"}, output.writing(), errors);
+            ::close(errors);
+            ASSERT_TRUE(within(kPatience, [&] {
+                const auto size = backupSize();
+                return size && (!whole || *size == game.size());
+            }));
+            ::kill(program, signal);
+            const testing::ProgramEnd end = testing::waitForProgram(program, kPatience);
+            EXPECT_EQ(end.signal, signal);
+            EXPECT_EQ(names(), before);
+            EXPECT_EQ(readAll(savegame), game);
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
@@ -133,6 +135,91 @@ TEST_F(SetValue, RefusesWhatWouldNotFitAndTouchesNothing) {
     EXPECT_NE(missing.errors.find("53 File not found"), std::string::npos) << missing.errors;
     EXPECT_EQ(backups().size(), backupsBefore);
     EXPECT_FALSE(fs::exists(savegame));
+}
+
+// A session that is the savegame itself (renamed over it, or the savegame a link to it) would be
+// written over by the change: refused, and nothing is written.
+TEST_F(SetValue, RefusesASessionThatIsItsOwnSavegame) {
+    struct Case {
+        const char* name;
+        // Makes the session its own savegame and returns the name to give `set`.
+        std::function<std::string()> make;
+    };
+    const Case cases[] = {
+        {"session renamed over the savegame",
+         [&] {
+             fs::rename(session, savegame);
+             return savegame;
+         }},
+        {"savegame a symbolic link to the session",
+         [&] {
+             fs::remove(savegame);
+             fs::create_symlink(session, savegame);
+             return session;
+         }},
+        {"savegame a hard link to the session",
+         [&] {
+             fs::remove(savegame);
+             fs::create_hard_link(session, savegame);
+             return session;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(savegame);
+        startOn({1, 2, 3, 4}, {});
+        const std::string given = c.make();
+        const Bytes before = readAll(given);
+
+        const ProgramRun set = run({"set", given, "1", "0x41"});
+
+        EXPECT_EQ(set.exitStatus, 1);
+        EXPECT_NE(set.errors.find("the session file must not be the savegame"), std::string::npos)
+            << set.errors;
+        EXPECT_EQ(readAll(given), before);
+        EXPECT_TRUE(backups().empty());
+    }
+}
+
+// Changes of one savegame from many sessions at once take turns, and none loses another's value:
+// each is either done, its value in the file and a backup of its own beside it, or refused
+// because the savegame stayed held too long, its value not written.
+TEST_F(SetValue, ChangesFromManySessionsAtOnceAreAllKept) {
+    constexpr std::size_t kChanges = 16;
+    folder.write("slot1.sav", Bytes(kChanges, 0));
+    std::vector<std::string> sessions;
+    for (std::size_t i = 0; i < kChanges; ++i) {
+        sessions.push_back(folder.file(std::to_string(i) + ".session"));
+        ASSERT_EQ(run({"new", sessions.back(), savegame}).exitStatus, 0);
+    }
+
+    std::vector<ProgramRun> changes(kChanges);
+    {
+        std::vector<std::jthread> running;
+        for (std::size_t i = 0; i < kChanges; ++i) {
+            running.emplace_back([&, i] {
+                const std::string position = std::to_string(i + 1);
+                changes[i] = run({"set", sessions[i], position, position});
+            });
+        }
+    }
+
+    const Bytes after = readAll(savegame);
+    ASSERT_EQ(after.size(), kChanges);
+    std::size_t done = 0;
+    for (std::size_t i = 0; i < kChanges; ++i) {
+        SCOPED_TRACE(i + 1);
+        if (changes[i].exitStatus == 0) {
+            ++done;
+            EXPECT_EQ(after[i], i + 1) << "reported done, but lost";
+        } else {
+            EXPECT_EQ(changes[i].exitStatus, 2);
+            EXPECT_NE(changes[i].errors.find("is changing the savegame"), std::string::npos)
+                << changes[i].errors;
+            EXPECT_EQ(after[i], 0);
+        }
+    }
+    EXPECT_EQ(backups().size(), done);
 }
 
 }  // namespace

@@ -113,6 +113,48 @@ TEST_F(CommandLine, WarnsWhenTheSavegameChangedSize) {
                                  kReadComplete);
 }
 
+// Undo brings back the candidates of the savegame as it was before the pass, some of which lie
+// past the end of a read that shrank: the session keeps them, and every command opens it.
+TEST_F(CommandLine, UndoAfterTheSavegameChangedSizeKeepsASessionThatOpens) {
+    struct Case {
+        std::size_t size;
+        std::int64_t change;
+        const char* op;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t size : {8u, 1500u, 70000u}) {
+        const auto half = static_cast<std::int64_t>(size / 2);
+        for (const std::int64_t change : {std::int64_t{-1}, -half, std::int64_t{1}}) {
+            for (const char* op : {"eq", "ne", "lt", "ge"}) {
+                cases.push_back({size, change, op});
+            }
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, changed by " + std::to_string(c.change) +
+                     ", --op " + c.op);
+        Bytes bytes(c.size);
+        std::uint32_t noise = 12345;
+        for (auto& byte : bytes) {
+            noise = noise * 1103515245 + 12345;
+            byte = static_cast<std::uint8_t>(noise >> 16);
+        }
+        startOn(bytes);
+        bytes.resize(static_cast<std::size_t>(static_cast<std::int64_t>(c.size) + c.change), 7);
+        saveGame(bytes);
+        ASSERT_EQ(run({"search", session, "--op", c.op, "--previous"}).exitStatus, 0);
+        const ProgramRun undone = run({"undo", session});
+        ASSERT_EQ(undone.exitStatus, 0) << undone.errors;
+        EXPECT_EQ(undone.output.substr(0, undone.output.find('\n')),
+                  std::to_string(c.size) + " found(s)");
+        const ProgramRun listed = run({"list", session});
+        EXPECT_EQ(listed.exitStatus, 0) << listed.errors;
+        EXPECT_EQ(listed.output, undone.output);
+        const ProgramRun searched = run({"search", session, "--op", "eq"});
+        EXPECT_EQ(searched.exitStatus, 0) << searched.errors;
+    }
+}
+
 TEST_F(CommandLine, AnEnteredValueIsCheckedAndAnEmptyOneDoesNothing) {
     startOn({255, 0});
     const ProgramRun clamped = run({"search", session, "--value", "300"});

@@ -3,8 +3,8 @@
 # Copyright (c) 2026 The Trovelight developers
 #
 # Presses Tab in bash for trovelight-cli, with the completion that bash-completion loads from an
-# installation, and checks what is offered; then checks that the options offered are the ones
-# the program's --help names.
+# installation, and checks what is offered; then checks that the commands, options and option
+# values offered are the ones the program's --help and its refusals name.
 # Usage: completion_test.bash PREFIX (where cmake --install put the build)
 set -uo pipefail
 prefix=$1
@@ -48,13 +48,18 @@ cd "$folder" || exit 1
 touch slot1.sav slot2.sav gold.session
 
 failed=0
-while IFS='|' read -r line expected; do
-  [[ -z $line ]] && continue
-  got=$(offered "$line")
-  if [[ $got != "$expected" ]]; then
-    echo "Tab after '$line': expected '$expected', offered '$got'"
+# Fails the test when Tab at the end of LINE offers other words than EXPECTED.
+expect_offered() {
+  local got
+  got=$(offered "$1")
+  if [[ $got != "$2" ]]; then
+    echo "Tab after '$1': expected '$2', offered '$got'"
     failed=1
   fi
+}
+
+while IFS='|' read -r line expected; do
+  [[ -n $line ]] && expect_offered "$line" "$expected"
 done <<'CASES'
 trovelight-cli |export find list new reset search set undo
 trovelight-cli se|search set
@@ -70,7 +75,9 @@ trovelight-cli search gold.session --in|--increased-by
 trovelight-cli new gold.session --in|
 trovelight-cli find --d|--double
 trovelight-cli find --o|
-trovelight-cli undo --|
+trovelight-cli undo --|--help
+trovelight-cli new -- --x sl|slot1.sav slot2.sav
+trovelight-cli search -- --x --|
 trovelight-cli new gold.session sl|slot1.sav slot2.sav
 trovelight-cli new gold.session slot1.sav sl|
 trovelight-cli search --op lt go|gold.session
@@ -85,14 +92,23 @@ trovelight-cli find slot1.sav=|
 trovelight-cli bogus sl|
 CASES
 
-# Every option the program's help names is offered by one of the commands, and no other.
-help_options=$("$cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u | paste -sd ' ')
-completed_options=$(for command in new search find; do
-  offered "trovelight-cli $command gold.session --"
-done | tr ' ' '\n' | cat - <(offered "trovelight-cli -" | tr ' ' '\n') | sort -u | paste -sd ' ')
-if [[ $help_options != "$completed_options" ]]; then
-  echo "--help names: $help_options"
-  echo "Tab offers:   $completed_options"
-  failed=1
-fi
+# The completion holds to the program's own table of commands and options: the commands its
+# --help shows, the options each command's --help lists (and --help), and for each option that
+# takes a value the words it may be, which the program names when it refuses another (none for
+# a number: then nothing is offered).
+sorted_words() { tr ' ' '\n' | sed '/^$/d' | sort | paste -sd ' '; }
+commands=$("$cli" --help | sed -n 's/^  trovelight-cli \([a-z]*\) .*/\1/p' | sorted_words)
+[[ -n $commands ]] || { echo "--help shows no command"; failed=1; }
+expect_offered "trovelight-cli " "$commands"
+for command in $commands; do
+  help=$("$cli" "$command" --help)
+  options=$( (grep -o -- '^  --[a-z-]*' <<<"$help" | tr -d ' '; echo --help) | sorted_words)
+  expect_offered "trovelight-cli $command gold.session --" "$options"
+  while read -r option value; do
+    [[ -z $value ]] && continue
+    words=$("$cli" "$command" "$option=?" 2>&1 |
+      sed -n 's/.*: expected \(.*\) (see --help)$/\1/p' | sed 's/, / /g' | sorted_words)
+    expect_offered "trovelight-cli $command $option " "$words"
+  done < <(grep -o -- '^  --[a-z-]*\( [A-Z]*\)\?' <<<"$help")
+done
 exit $failed

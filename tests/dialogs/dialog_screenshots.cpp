@@ -18,7 +18,7 @@
 #include "dialogs/change_value_dialog.h"
 #include "dialogs/help_window.h"
 #include "dialogs/options_dialog.h"
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "platform/registry.h"
 #include "support/scripted_ui_services.h"
 #include "support/temporary_folder.h"

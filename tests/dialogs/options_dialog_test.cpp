@@ -12,7 +12,7 @@
 
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/options_dialog.h"
-#include "platform/qt_ui_services.h"
+#include "platform/qt/qt_ui_services.h"
 #include "support/keyboard.h"
 #include "texts/messages.h"
 

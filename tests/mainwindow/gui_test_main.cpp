@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs this program during the build, where no display may exist.

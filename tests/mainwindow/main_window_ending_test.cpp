@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "mainwindow/main_window_fixture.h"
-#include "platform/qt_end_signals.h"
+#include "platform/qt/qt_end_signals.h"
 #include "texts/messages.h"
 
 extern char** environ;

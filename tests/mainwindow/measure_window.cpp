@@ -25,8 +25,8 @@
 #include <string>
 
 #include "mainwindow/main_window.h"
-#include "platform/qt_form_layout.h"
-#include "platform/qt_screen_metrics.h"
+#include "platform/qt/qt_form_layout.h"
+#include "platform/qt/qt_screen_metrics.h"
 #include "platform/registry.h"
 #include "session/search_step.h"
 #include "settings/registry_settings.h"

@@ -19,8 +19,8 @@
 #include <random>
 
 #include "mainwindow/main_window.h"
-#include "platform/qt_form_layout.h"
-#include "platform/qt_screen_metrics.h"
+#include "platform/qt/qt_form_layout.h"
+#include "platform/qt/qt_screen_metrics.h"
 #include "platform/registry.h"
 #include "settings/registry_settings.h"
 #include "support/scripted_ui_services.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 #include "texts/messages.h"
 
 namespace trovelight {

@@ -182,6 +182,30 @@ TEST(SessionFile, KeepsTheValueKindAndTheUndoPoint) {
     EXPECT_FALSE(roundTrip(original, folder).undoPoint.has_value());
 }
 
+// Undo after a read that the savegame shrank under brings back candidates past the read's end;
+// the session keeps them in every form, a lean one (locked, few candidates) included.
+TEST(SessionFile, KeepsCandidatesThatReachPastTheRead) {
+    const TemporaryFolder folder;
+    BitmapWords dense(16, 0xF0F0F0F0F0F0F0F0);
+    dense.back() &= (std::uint64_t{1} << (1000 - 15 * 64)) - 1;
+    for (const bool locked : {false, true}) {
+        for (CandidateSet candidates :
+             {CandidateSet::allPositions(1000), CandidateSet::fromBitmap(dense, 1000),
+              CandidateSet::fromPositions({2, 600, 999, 1000}),
+              CandidateSet::allPositionsBut(1000, {1, 999})}) {
+            SCOPED_TRACE(::testing::Message() << "locked " << locked << ", form "
+                                              << static_cast<int>(candidates.form()));
+            SearchSession original = sampleSession(candidates, 700);
+            original.sizeAndTypeLocked = locked;
+            const SearchSession loaded = roundTrip(original, folder);
+            EXPECT_EQ(loaded.state.candidateOffsets, candidates);
+            EXPECT_EQ(loaded.state.previousImage.length(), 700);
+            EXPECT_EQ(loaded.state.previousImage.byteAt(600),
+                      original.state.previousImage.byteAt(600));
+        }
+    }
+}
+
 TEST(SessionFile, RefusesWhatIsNotAnIntactSession) {
     const TemporaryFolder folder;
     const std::string good = folder.file("good.session");

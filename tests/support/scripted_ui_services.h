@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui_services.h"
+#include "platform/qt/ui_services.h"
 
 namespace trovelight::testing {
 

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/qt_ui_services.h"
+#include "platform/qt/qt_ui_services.h"
 #include "support/temporary_folder.h"
 
 namespace trovelight::testing {

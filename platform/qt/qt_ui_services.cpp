@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "platform/qt_ui_services.h"
+#include "platform/qt/qt_ui_services.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "platform/qt_screen_metrics.h"
+#include "platform/qt/qt_screen_metrics.h"
 
 namespace trovelight {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "platform/qt_form_layout.h"
+#include "platform/qt/qt_form_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "platform/chm_file.h"
+#include "platform/qt/chm_file.h"
 
 #include <chm_lib.h>
 

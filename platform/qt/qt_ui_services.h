@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui_services.h"
+#include "platform/qt/ui_services.h"
 
 namespace trovelight {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
-#include "platform/qt_end_signals.h"
+#include "platform/qt/qt_end_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
