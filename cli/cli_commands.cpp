@@ -110,7 +110,7 @@ public:
         : m_terminal(terminal), m_session(session), m_writer(writer) {}
 
     std::variant<Snapshot, SavegameFailure> readSavegame() override {
-        return m_writer.readSavegame(m_session);
+        return m_writer.readSavegameFor(m_session);
     }
     // The reads a large pass compares are mapped from the session files; what the pass has
     // compared goes back to the system's cache as it goes, so that the command holds little

@@ -59,7 +59,7 @@ std::int32_t Registry::openKey(RegistryHandle parent, std::string_view subKey, s
         return RegistryStatus::kBadPathname;
     }
     std::string path = joined(parentKey.path, subKey);
-    RegistryHiveFile::Snapshot hive;
+    RegistryHiveFile::ParsedHive hive;
     status = m_file.load(hive);
     if (status != RegistryStatus::kSuccess) {
         return status;
@@ -106,7 +106,7 @@ std::int32_t Registry::queryValue(RegistryHandle key, std::string_view name, std
     if ((openKey.access & KeyAccess::kQueryValue) == 0) {
         return RegistryStatus::kAccessDenied;
     }
-    RegistryHiveFile::Snapshot hive;
+    RegistryHiveFile::ParsedHive hive;
     status = m_file.load(hive);
     if (status != RegistryStatus::kSuccess) {
         return status;

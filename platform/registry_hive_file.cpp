@@ -172,7 +172,7 @@ std::int32_t RegistryHiveFile::write(RegistryHive hive) const {
     return RegistryStatus::kSuccess;
 }
 
-std::int32_t RegistryHiveFile::load(Snapshot& hive) const {
+std::int32_t RegistryHiveFile::load(ParsedHive& hive) const {
     Found found;
     std::int32_t status = read(found);
     if (status == RegistryStatus::kSuccess && found.condition != Condition::Whole) {

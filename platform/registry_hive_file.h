@@ -29,13 +29,13 @@ class RegistryHiveFile {
 public:
     // A parsed hive: the same one is given for as long as the file holds the bytes it was
     // parsed from.
-    using Snapshot = std::shared_ptr<const RegistryHive>;
+    using ParsedHive = std::shared_ptr<const RegistryHive>;
 
     explicit RegistryHiveFile(std::filesystem::path path);
 
     // The hive as the file holds it now; empty when there is no file yet. What a damaged file
     // holds is given even when no copy of it could be kept. Returns a Windows result code.
-    std::int32_t load(Snapshot& hive) const;
+    std::int32_t load(ParsedHive& hive) const;
     // Lets `change` edit the hive as the file holds it and writes the result if it differs.
     // Returns the first failure, or what `change` returned (nothing is written unless 0).
     std::int32_t update(const std::function<std::int32_t(RegistryHive&)>& change) const;
@@ -43,7 +43,7 @@ public:
 private:
     enum class Condition { Whole, Damaged, NotAHive };
     struct Found {
-        Snapshot hive;
+        ParsedHive hive;
         Condition condition = Condition::Whole;
         // The bytes of a damaged file, to keep.
         std::string text;
@@ -58,7 +58,7 @@ private:
     std::filesystem::path m_lockPath;
     // The bytes last parsed or written, and what they hold.
     mutable std::string m_parsedText;
-    mutable Snapshot m_parsed;
+    mutable ParsedHive m_parsed;
     mutable Condition m_parsedCondition = Condition::Whole;
 };
 

@@ -668,7 +668,8 @@ struct SessionWriter::PartialRead {
 SessionWriter::SessionWriter(std::string path) : m_path(std::move(path)) {}
 SessionWriter::~SessionWriter() = default;
 
-std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const SearchSession& session) {
+std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegameFor(
+    const SearchSession& session) {
     // An earlier read is not the one the session will hold.
     m_streamed.reset();
     m_partial.reset();
@@ -684,7 +685,7 @@ std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const Search
         constexpr std::int64_t kPositionsPerCandidateReadAlone = std::int64_t{1} << 16;
         if (std::int64_t{state.candidateOffsets.count()} * kPositionsPerCandidateReadAlone >
             lastLength) {
-            return trovelight::readSavegame(savegame);
+            return readSavegame(savegame);
         }
         auto partial = std::make_unique<PartialRead>();
         auto read = readRunsOfSavegame(savegame, state.candidateOffsets.sortedPositions(), width,
@@ -721,7 +722,7 @@ std::variant<Snapshot, SavegameFailure> SessionWriter::readSavegame(const Search
     if (!mapping) {
         // The disk is full, or the system would not map the file: the savegame is read into
         // memory, and the session is written from there when it is saved (or fails then).
-        return trovelight::readSavegame(savegame);
+        return readSavegame(savegame);
     }
     streamed->read = mappedRead(std::move(*mapping), length);
     m_streamed = std::move(streamed);

@@ -57,7 +57,7 @@ public:
     // back from there. When it will keep only the bytes of a few candidates (a pass once the
     // size is locked), only those are read, at their places: the rest of the read holds zeros
     // and costs no memory. A later call starts over: only the last read can be kept this way.
-    std::variant<Snapshot, SavegameFailure> readSavegame(const SearchSession& session);
+    std::variant<Snapshot, SavegameFailure> readSavegameFor(const SearchSession& session);
 
     // Writes `session`, or what the read above has not written of it, and puts it in place of
     // the old one. `beforeReplace` runs once the new session is whole on disk, just before it

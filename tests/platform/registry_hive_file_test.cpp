@@ -55,7 +55,7 @@ protected:
 
 TEST_P(CorruptHive, IsKeptAsideAndTheHiveStartsEmpty) {
     m_folder.writeHive(GetParam().text);
-    RegistryHiveFile::Snapshot hive;
+    RegistryHiveFile::ParsedHive hive;
     EXPECT_EQ(m_file.load(hive), RegistryStatus::kSuccess);
     EXPECT_EQ(*hive, RegistryHive());
 
@@ -102,7 +102,7 @@ TEST_P(DamagedHive, GivesWhatCanBeReadAndKeepsACopy) {
     m_folder.writeHive(GetParam().text);
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE("load " + std::to_string(load));
-        RegistryHiveFile::Snapshot hive;
+        RegistryHiveFile::ParsedHive hive;
         ASSERT_EQ(m_file.load(hive), RegistryStatus::kSuccess);
         EXPECT_EQ(formatRegistryExport(*hive), GetParam().mended);
         EXPECT_EQ(m_folder.hiveText(), GetParam().mended);
@@ -155,7 +155,7 @@ TEST(RegistryHiveFile, ADamagedFileThatCannotBeKeptStaysAsFound) {
     folder.writeHive(text);
     {
         const testing::FileSizeLimit limit(text.size() / 2);
-        RegistryHiveFile::Snapshot hive;
+        RegistryHiveFile::ParsedHive hive;
         ASSERT_EQ(file.load(hive), RegistryStatus::kSuccess);
         EXPECT_NE(hive->findValue("Software", "Flag"), nullptr);
         EXPECT_NE(file.update(setFlag), RegistryStatus::kSuccess);
@@ -174,7 +174,7 @@ TEST(RegistryHiveFile, AChangeFindsACorruptFileAndKeepsItAside) {
     ASSERT_EQ(file.update(setFlag), RegistryStatus::kSuccess);
 
     EXPECT_EQ(keptFiles(folder).size(), 2u) << "each broken file is kept under its own name";
-    RegistryHiveFile::Snapshot hive;
+    RegistryHiveFile::ParsedHive hive;
     ASSERT_EQ(file.load(hive), RegistryStatus::kSuccess);
     EXPECT_NE(hive->findValue("Software", "Flag"), nullptr);
 }
@@ -186,14 +186,14 @@ TEST(RegistryHiveFile, TheSameBytesAreParsedOnce) {
     const RegistryHiveFile file(folder.hivePath());
     const RegistryHiveFile otherCopy(folder.hivePath());
     folder.writeHive("REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n\"Flag\"=hex:00\n");
-    RegistryHiveFile::Snapshot first;
-    RegistryHiveFile::Snapshot again;
+    RegistryHiveFile::ParsedHive first;
+    RegistryHiveFile::ParsedHive again;
     ASSERT_EQ(file.load(first), RegistryStatus::kSuccess);
     ASSERT_EQ(file.load(again), RegistryStatus::kSuccess);
     EXPECT_EQ(again, first);
 
     ASSERT_EQ(otherCopy.update(setFlag), RegistryStatus::kSuccess);
-    RegistryHiveFile::Snapshot changed;
+    RegistryHiveFile::ParsedHive changed;
     ASSERT_EQ(file.load(changed), RegistryStatus::kSuccess);
     EXPECT_NE(changed, first);
     EXPECT_EQ(changed->findValue("Software", "Flag")->data, std::vector<std::uint8_t>{1});
@@ -239,7 +239,7 @@ TEST(RegistryHiveFile, AFileThatCannotBeReadIsNotReplaced) {
     const HiveFolder folder;
     std::filesystem::create_directories(folder.hivePath());
     const RegistryHiveFile file(folder.hivePath());
-    RegistryHiveFile::Snapshot hive;
+    RegistryHiveFile::ParsedHive hive;
     EXPECT_NE(file.load(hive), RegistryStatus::kSuccess);
     EXPECT_NE(file.update(setFlag), RegistryStatus::kSuccess);
     EXPECT_TRUE(std::filesystem::is_directory(folder.hivePath()));

@@ -365,7 +365,7 @@ TEST(SessionWriter, AReadStreamedIntoTheSessionMakesTheSameFileAsAWholeWrite) {
         session.valueText = typedBefore;
         const std::string streamedPath = folder.file("streamed.session");
         SessionWriter writer(streamedPath);
-        auto read = writer.readSavegame(session);
+        auto read = writer.readSavegameFor(session);
         ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
         ASSERT_TRUE(std::ranges::equal(std::get<Snapshot>(read).bytes(), content));
         EXPECT_EQ(std::get<Snapshot>(read).byteAt(c.length + 1), 0);
@@ -390,10 +390,10 @@ TEST(SessionWriter, KeepsTheLastReadInTheFormTheSessionNeeds) {
     session.state.savegamePath = folder.write("game.sav", savegameBytes(4000));
     const std::string path = folder.file("search.session");
     SessionWriter writer(path);
-    ASSERT_TRUE(std::holds_alternative<Snapshot>(writer.readSavegame(session)));
+    ASSERT_TRUE(std::holds_alternative<Snapshot>(writer.readSavegameFor(session)));
     const Bytes second = savegameBytes(3000);
     folder.write("game.sav", second);
-    auto read = writer.readSavegame(session);
+    auto read = writer.readSavegameFor(session);
     ASSERT_TRUE(std::holds_alternative<Snapshot>(read));
     startSearch(session.state, std::get<Snapshot>(std::move(read)), [](WorkStep) {});
     ASSERT_FALSE(writer.commit(session));
@@ -407,7 +407,7 @@ TEST(SessionWriter, KeepsTheLastReadInTheFormTheSessionNeeds) {
     const std::int32_t before = 200000;
     folder.write("game.sav", savegameBytes(before));
     SessionWriter first(path);
-    auto firstRead = first.readSavegame(std::get<SearchSession>(loaded));
+    auto firstRead = first.readSavegameFor(std::get<SearchSession>(loaded));
     ASSERT_TRUE(std::holds_alternative<Snapshot>(firstRead));
     SearchSession fewBefore = std::get<SearchSession>(loaded);
     fewBefore.state.previousImage = std::get<Snapshot>(std::move(firstRead));
@@ -420,7 +420,7 @@ TEST(SessionWriter, KeepsTheLastReadInTheFormTheSessionNeeds) {
         folder.write("game.sav", now);
         SearchSession few = fewBefore;
         SessionWriter fewWriter(path);
-        auto fewRead = fewWriter.readSavegame(few);
+        auto fewRead = fewWriter.readSavegameFor(few);
         ASSERT_TRUE(std::holds_alternative<Snapshot>(fewRead));
         EXPECT_EQ(std::get<Snapshot>(fewRead).length(), length);
         // The pass drops a candidate past the end of the read.
@@ -449,7 +449,7 @@ TEST(SessionWriter, AFailedReadWritesNothing) {
     session.state.savegamePath = folder.write("empty.sav", {});
     {
         SessionWriter writer(folder.file("search.session"));
-        const auto read = writer.readSavegame(session);
+        const auto read = writer.readSavegameFor(session);
         ASSERT_TRUE(std::holds_alternative<SavegameFailure>(read));
         EXPECT_EQ(std::get<SavegameFailure>(read).kind, SavegameFailure::Kind::Empty);
     }
@@ -475,7 +475,7 @@ TEST(SessionFile, AFailedWriteLeavesTheLastGoodSession) {
         {"StreamedRead",
          [&] {
              SessionWriter writer(path);
-             auto read = writer.readSavegame(streamed);
+             auto read = writer.readSavegameFor(streamed);
              EXPECT_TRUE(std::holds_alternative<Snapshot>(read));
              if (const auto* snapshot = std::get_if<Snapshot>(&read)) {
                  EXPECT_TRUE(std::ranges::equal(snapshot->bytes(), content));
