@@ -20,12 +20,15 @@ add_library(trovelight_gui STATIC
   mainwindow/main_window.cpp
   mainwindow/main_window.h
   mainwindow/main_window_layout.cpp
-  mainwindow/main_window_list_menu.cpp
-  mainwindow/main_window_options.h
   mainwindow/main_window_search.cpp
   mainwindow/main_window_search_display.h
   mainwindow/main_window_settings.cpp
   mainwindow/main_window_toolbar.cpp
+  mainwindow/option_buttons.h
+  mainwindow/result_list.cpp
+  mainwindow/result_list.h
+  mainwindow/search_options.cpp
+  mainwindow/search_options.h
   mainwindow/status_panels.cpp
   mainwindow/status_panels.h
   platform/qt/chm_file.cpp

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <QFrame>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMenu>
 #include <QString>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -19,9 +14,9 @@
 
 #include "dialogs/placed_dialog.h"
 #include "files/savegame_reader.h"
-#include "mainwindow/main_window_options.h"
+#include "mainwindow/result_list.h"
+#include "mainwindow/search_options.h"
 #include "mainwindow/status_panels.h"
-#include "platform/qt/qt_option_button.h"
 #include "platform/qt/ui_services.h"
 #include "platform/screen_metrics.h"
 #include "search/result_rows.h"
@@ -35,9 +30,11 @@ namespace trovelight {
 class AboutDialog;
 class OptionsDialog;
 
-// frmMain: the toolbar, the result list, the search options, the value box, Search and Reset.
-// Controls keep the names the program's documentation gives them, as members and as object
-// names; the option buttons, described in kOptionButtons, keep theirs as object names.
+// frmMain: the toolbar, the result list (ResultList), the search options with the value box
+// (SearchOptions), Search and Reset, and the status bar. The window places the two widgets and
+// runs the search steps for them. Controls keep the names the program's documentation gives
+// them, as members and as object names; the option buttons, described in kOptionButtons, keep
+// theirs as object names.
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -68,13 +65,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Undo Last Search, wherever the focus is in the window.
-    static constexpr QKeyCombination kUndoKey{Qt::CTRL, Qt::Key_Z};
-
     // What a command changes on screen before its read can fail, to be put back when it does.
     struct ScreenBefore {
         struct Panel {
@@ -89,7 +82,6 @@ private:
     void buildToolbar();
     void arrangeTabOrder();
     void connectHandlers();
-    void selectStoredOptions();
 
     // The close step: stores the settings and the window's place, then ends the program.
     void Form_QueryUnload();
@@ -105,14 +97,6 @@ private:
     OptionsDialog& frmOptions();
     AboutDialog& frmAbout();
 
-    void lstAddress_Click();
-    // Runs the click action that the button's row of kOptionButtons names.
-    void optionClicked(const OptionButtonDesign& option);
-
-    // Decides a typed character: 0 drops it, another code is inserted in its place.
-    void txtValue_KeyPress(char16_t& key);
-    void txtValue_LostFocus();
-
     void cmdSearch_Click();
     void cmdReset_Click();
     // Starts the search afresh on the savegame; when the file cannot be read, everything stays
@@ -124,8 +108,6 @@ private:
     // are enabled.
     std::vector<QWidget*> searchControls() const;
     void enableSearchControls();
-    // Locked, the other sizes and the other signedness cannot be chosen; unlocked, all can.
-    void lockSizeAndType(bool locked);
     ScreenBefore screenNow() const;
     void restoreScreen(const ScreenBefore& before);
 
@@ -137,25 +119,8 @@ private:
     void inform(std::string_view text, MessageIcon icon = MessageIcon::Information);
     bool confirm(std::string_view text, MessageIcon icon);
     void showPanel(int panel, std::string_view text);
-    void showRows(const std::vector<ResultRow>& rows);
-    // The rows of the list, taken out of it, and put back as they were.
-    using TakenRows = std::vector<std::unique_ptr<QTreeWidgetItem>>;
-    TakenRows takeRows();
-    void putRowsBack(TakenRows rows);
-
-    // The result list's menu (main_window_list_menu.cpp).
-    void buildListMenu();
-    // Opens the menu at a point of the screen, each entry greyed when it has nothing to act on.
-    void openListMenu(const QPoint& where);
-    // From the keyboard, the menu opens on the current row.
-    void openListMenuOnCurrentRow();
-    std::vector<const QTreeWidgetItem*> selectedRows() const;
-    // The row that Change Value and Show Bytes Around act on: the current one, when selected.
-    const QTreeWidgetItem* menuRow() const;
-    void copyRows(bool wholeRows);
-    void mnuChangeValue_Click();
-    void mnuBytesAround_Click();
-    void mnuUndo_Click();
+    // Takes back the last search, as the result list asks.
+    void undoLastSearch();
 
     class SearchDisplay;
 
@@ -166,26 +131,11 @@ private:
     UiServices& m_ui;
 
     QFrame* Toolbar = nullptr;
-    QGroupBox* frmAddresses = nullptr;
-    QTreeWidget* lstAddress = nullptr;
-    QGroupBox* frmDataSize = nullptr;
-    QGroupBox* frmComparisonType = nullptr;
-    QGroupBox* frmCompareTo = nullptr;
-    QGroupBox* frmDataType = nullptr;
-    // The buttons of kOptionButtons, in its order.
-    std::array<OptionButton*, kOptionButtons.size()> optionButtons{};
-    QGroupBox* frmValue = nullptr;
-    QLineEdit* txtValue = nullptr;
-    QFrame* shpValue = nullptr;
+    ResultList* frmAddresses = nullptr;
+    SearchOptions* searchOptions = nullptr;
     QToolButton* cmdSearch = nullptr;
     QToolButton* cmdReset = nullptr;
     StatusPanels* StatusBar = nullptr;
-    QMenu* mnuList = nullptr;
-    QAction* mnuCopyAddress = nullptr;
-    QAction* mnuCopyRow = nullptr;
-    QAction* mnuChangeValue = nullptr;
-    QAction* mnuBytesAround = nullptr;
-    QAction* mnuUndo = nullptr;
 
     // Whether the window has been kept on the screen with the frame the desktop gave it.
     bool m_keptOnScreenFramed = false;

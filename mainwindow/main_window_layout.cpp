@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Copyright (c) 2026 The Trovelight developers
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 
@@ -35,23 +34,6 @@ QIcon toolbarIcon(const QString& name) {
     return icon;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
-                 const QFont& font) {
-    auto* box = place(new QGroupBox(caption, parent), name, geometry);
-    box->setFont(font);
-    return box;
-}
-
-// Until start-up selects the stored options, the button is selected as designed.
-OptionButton* option(QGroupBox* parent, const OptionButtonDesign& design) {
-    auto* button = place(new OptionButton(QString::fromLatin1(design.caption), parent), design.name,
-                         twipsRect(design.left, design.top, design.width, design.height));
-    button->setFont(arialBold());
-    button->setEnabled(false);
-    button->setChecked(design.selectedByDesign);
-    return button;
-}
-
 // The command buttons stay disabled until a savegame is read.
 QToolButton* commandButton(QWidget* parent, const char* name, const QString& caption,
                            const QString& pictureName, const QRect& geometry) {
@@ -77,64 +59,9 @@ void MainWindow::buildLayout() {
 
     buildToolbar();
 
-    const QFont frameFont = dialogFont(true);
-    frmAddresses = frame(this, "frmAddresses", QStringLiteral("Addresses:"),
-                         twipsRect(90, 900, 5145, 3165), arialBold());
-    lstAddress = place(new QTreeWidget(frmAddresses), "lstAddress", twipsRect(90, 270, 4965, 2805));
-    lstAddress->setFont(arialBold());
-    lstAddress->setColumnCount(3);
-    lstAddress->setHeaderLabels({QStringLiteral("Address:"), QStringLiteral("Current Value:"),
-                                 QStringLiteral("Previous Value:")});
-    lstAddress->setColumnWidth(0, pixels(1650));
-    lstAddress->setColumnWidth(1, pixels(1600));
-    lstAddress->setColumnWidth(2, pixels(1600));
-    lstAddress->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lstAddress->header()->setSectionsMovable(false);
-    lstAddress->header()->setStretchLastSection(false);
-    lstAddress->setRootIsDecorated(false);
-    lstAddress->setUniformRowHeights(true);
-    lstAddress->setAllColumnsShowFocus(true);
-    // Several rows can be selected for the menu's Copy.
-    lstAddress->setSelectionMode(QAbstractItemView::ExtendedSelection);
-
-    // Each frame's buttons are made right after it, as designed.
-    const auto placeOptionButtons = [this](OptionFrame frame, QGroupBox* parent) {
-        for (std::size_t i = 0; i < kOptionButtons.size(); ++i) {
-            if (kOptionButtons.at(i).frame == frame) {
-                optionButtons.at(i) = option(parent, kOptionButtons.at(i));
-            }
-        }
-    };
-    frmDataSize = frame(this, "frmDataSize", QStringLiteral("Data Size:"),
-                        twipsRect(90, 4140, 1095, 2085), frameFont);
-    placeOptionButtons(OptionFrame::frmDataSize, frmDataSize);
-
-    frmComparisonType = frame(this, "frmComparisonType", QStringLiteral("Comparison Type:"),
-                              twipsRect(1260, 4140, 2175, 2085), frameFont);
-    placeOptionButtons(OptionFrame::frmComparisonType, frmComparisonType);
-
-    frmCompareTo = frame(this, "frmCompareTo", QStringLiteral("Compare To:"),
-                         twipsRect(3510, 4140, 1725, 1005), frameFont);
-    placeOptionButtons(OptionFrame::frmCompareTo, frmCompareTo);
-
-    frmDataType = frame(this, "frmDataType", QStringLiteral("Date Type:"),
-                        twipsRect(3510, 5220, 1725, 1005), frameFont);
-    placeOptionButtons(OptionFrame::frmDataType, frmDataType);
-
-    frmValue = frame(this, "frmValue", QStringLiteral("Enter a value:"),
-                     twipsRect(90, 6300, 2895, 645), arialBold());
-    // The shape lies under the box: it is seen only while the box is hidden.
-    shpValue = place(new QFrame(frmValue), "shpValue", twipsRect(90, 270, 2715, 285));
-    shpValue->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette hatched = shpValue->palette();
-    hatched.setBrush(QPalette::Window, QBrush(hatched.color(QPalette::Mid), Qt::BDiagPattern));
-    shpValue->setPalette(hatched);
-    shpValue->setAutoFillBackground(true);
-    shpValue->hide();
-    txtValue = place(new QLineEdit(frmValue), "txtValue", twipsRect(90, 270, 2715, 285));
-    txtValue->setFont(arialBold());
-    txtValue->setEnabled(false);
-
+    frmAddresses = new ResultList(m_session, m_ui, this);
+    searchOptions = new SearchOptions(m_state, m_ui, this);
+    // Made after the search options, the command buttons lie above the corner of their widget.
     cmdSearch = commandButton(this, "cmdSearch", QStringLiteral("&Search"),
                               QStringLiteral("search"), twipsRect(3060, 6300, 1275, 735));
     cmdReset = commandButton(this, "cmdReset", QStringLiteral("&Reset"), QStringLiteral("reset"),
@@ -190,9 +117,10 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::arrangeTabOrder() {
-    std::vector<QWidget*> order{lstAddress};
-    order.insert(order.end(), optionButtons.begin(), optionButtons.end());
-    order.insert(order.end(), {cmdSearch, cmdReset, txtValue});
+    const auto& buttons = searchOptions->buttons();
+    std::vector<QWidget*> order{frmAddresses->list()};
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    order.insert(order.end(), {cmdSearch, cmdReset, searchOptions->valueBox()});
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
     }

@@ -11,8 +11,8 @@
 namespace trovelight {
 
 void MainWindow::cmdSearch_Click() {
-    txtValue_LostFocus();
-    m_session.valueText = txtValue->text().toStdString();
+    searchOptions->txtValue_LostFocus();
+    m_session.valueText = searchOptions->value().toStdString();
     SearchDisplay display(*this);
     if (const auto failure = searchStep(m_session, display)) {
         display.fail(*failure);
@@ -20,7 +20,7 @@ void MainWindow::cmdSearch_Click() {
 }
 
 void MainWindow::cmdReset_Click() {
-    txtValue_LostFocus();
+    searchOptions->txtValue_LostFocus();
     if (confirm(messages::kConfirmReset, MessageIcon::Question)) {
         Reset();
     }
@@ -66,43 +66,6 @@ bool MainWindow::confirm(std::string_view text, MessageIcon icon) {
 void MainWindow::showPanel(int panel, std::string_view text) {
     StatusBar->setPanelText(panel,
                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void MainWindow::showRows(const std::vector<ResultRow>& rows) {
-    lstAddress->clear();
-    // A step shows one row per candidate, in candidate order; each row keeps its position for
-    // the list's menu, since its address text may be in a form the options no longer choose.
-    const std::vector<std::int32_t> positions = m_state.candidateOffsets.positions();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(QStringList{
-            QString::fromStdString(rows[i].address), QString::fromStdString(rows[i].currentValue),
-            QString::fromStdString(rows[i].previousValue)});
-        if (i < positions.size()) {
-            item->setData(0, Qt::UserRole, positions[i]);
-        }
-        items.append(item);
-    }
-    lstAddress->addTopLevelItems(items);
-}
-
-MainWindow::TakenRows MainWindow::takeRows() {
-    TakenRows rows;
-    for (QTreeWidgetItem* item : lstAddress->invisibleRootItem()->takeChildren()) {
-        rows.emplace_back(item);
-    }
-    return rows;
-}
-
-void MainWindow::putRowsBack(TakenRows rows) {
-    lstAddress->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (std::unique_ptr<QTreeWidgetItem>& row : rows) {
-        items.append(row.release());
-    }
-    lstAddress->addTopLevelItems(items);
 }
 
 }  // namespace trovelight

@@ -43,7 +43,9 @@ public:
     void showCount(std::int32_t count) override {
         m_window.showPanel(2, messages::countText(count));
     }
-    void showRows(const std::vector<ResultRow>& rows) override { m_window.showRows(rows); }
+    void showRows(const std::vector<ResultRow>& rows) override {
+        m_window.frmAddresses->showRows(rows);
+    }
     void tell(SearchNotice notice) override {
         handleHeldBackEvents();
         m_window.inform(messages::noticeText(notice), notice == SearchNotice::NoneFound
@@ -52,19 +54,22 @@ public:
     }
     void sizeAndTypeLocked() override {
         captureScreen();
-        m_window.lockSizeAndType(true);
+        m_window.searchOptions->lockSizeAndType(true);
         m_busy.emplace(m_window.m_ui);
     }
     void startingAfresh() override {
         m_busy.emplace(m_window.m_ui);
         captureScreen();
-        m_rowsBefore = m_window.takeRows();
+        m_rowsBefore = m_window.frmAddresses->takeRows();
         m_window.enableSearchControls();
         m_window.repaint();
     }
-    void sizeAndTypeLockRestored(bool locked) override { m_window.lockSizeAndType(locked); }
+    void sizeAndTypeLockRestored(bool locked) override {
+        m_window.searchOptions->lockSizeAndType(locked);
+    }
     void workDone() override { m_busy.reset(); }
     void comparing(const std::function<void(const ProgressReport&)>& pass) override {
+        m_window.frmAddresses->keepRowsForUndo();
         LongWorkFeedback feedback(*m_window.StatusBar);
         pass(feedback.reportFor(QString::fromUtf8(messages::kStatusComparingValues)));
     }
@@ -73,7 +78,7 @@ public:
     // the normal pointer, the message.
     void fail(const SavegameFailure& failure) {
         if (m_rowsBefore) {
-            m_window.putRowsBack(std::move(*m_rowsBefore));
+            m_window.frmAddresses->putRowsBack(std::move(*m_rowsBefore));
         }
         handleHeldBackEvents();
         m_window.failCommand(failure, *m_before, m_busy);
@@ -91,7 +96,7 @@ private:
     MainWindow& m_window;
     std::optional<ScreenBefore> m_commandBefore;
     std::optional<ScreenBefore> m_before;
-    std::optional<TakenRows> m_rowsBefore;
+    std::optional<ResultList::TakenRows> m_rowsBefore;
     std::optional<BusyPointer> m_busy;
 };
 

@@ -57,7 +57,7 @@ bool MainWindow::Form_Load() {
     move(x(), pixelsFromTwips(m_state.mainWindowY, screen.twipsPerPixelY));
     move(pixelsFromTwips(m_state.mainWindowX, screen.twipsPerPixelX), y());
     keepOnScreen();
-    selectStoredOptions();
+    searchOptions->selectStoredOptions();
 
     if (screen.height / screen.twipsPerPixelY < kSmallestScreenHeight) {
         inform(messages::kScreenTooSmall, MessageIcon::Critical);

@@ -31,6 +31,8 @@ add_executable(trovelight_gui_tests
   mainwindow/main_window_ending_test.cpp
   mainwindow/main_window_failure_test.cpp
   mainwindow/main_window_toolbar_test.cpp
+  mainwindow/result_list_test.cpp
+  mainwindow/search_options_test.cpp
   mainwindow/status_panels_test.cpp
   platform/qt/chm_file_test.cpp
   platform/qt/qt_end_signals_test.cpp

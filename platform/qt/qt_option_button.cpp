@@ -3,6 +3,7 @@
 #include "platform/qt/qt_option_button.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QProxyStyle>
 
@@ -47,11 +48,14 @@ QButtonGroup& groupOf(QWidget& parent) {
     return *group;
 }
 
-// The frame on the window that holds the widget, with any frame nested in it.
+// The outermost frame that holds the widget, with any frame nested in it; the parent for a
+// button outside any frame. Frames may stand in a plain widget that groups them on the window.
 const QWidget& outerFrame(const QWidget& widget) {
     const QWidget* frame = widget.parentWidget();
-    while (!frame->isWindow() && !frame->parentWidget()->isWindow()) {
-        frame = frame->parentWidget();
+    for (const QWidget* above = frame; !above->isWindow(); above = above->parentWidget()) {
+        if (qobject_cast<const QGroupBox*>(above) != nullptr) {
+            frame = above;
+        }
     }
     return *frame;
 }

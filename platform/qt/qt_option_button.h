@@ -9,7 +9,7 @@ namespace trovelight {
 // An option button that behaves as Windows' option buttons do: a click anywhere on it selects
 // it, not only on its circle and caption; the buttons of one parent form a group, in which Tab
 // stops only on the selected button; the arrow keys select the next or previous button of the
-// window's frame that holds it, in tab order and round at the ends.
+// outermost frame that holds it, in tab order and round at the ends.
 class OptionButton final : public QRadioButton {
     Q_OBJECT
 

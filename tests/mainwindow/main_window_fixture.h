@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "mainwindow/main_window.h"
-#include "mainwindow/main_window_options.h"
+#include "mainwindow/option_buttons.h"
 #include "platform/registry.h"
 #include "search/search_state.h"
 #include "session/search_session.h"

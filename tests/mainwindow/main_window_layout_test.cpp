@@ -29,6 +29,16 @@ QString caption(const QWidget* widget) {
     return {};
 }
 
+// Where the design places a control: on the frame that holds it, or else on the window, however
+// the widgets that group controls are nested.
+QRect designedPlace(const QWidget* widget) {
+    const QWidget* container = widget->parentWidget();
+    while (!container->isWindow() && qobject_cast<const QGroupBox*>(container) == nullptr) {
+        container = container->parentWidget();
+    }
+    return {widget->parentWidget()->mapTo(container, widget->pos()), widget->size()};
+}
+
 TEST_F(MainWindowLayoutTest, WindowHasItsCaptionAndAFixedSize) {
     EXPECT_EQ(window().windowTitle(), "Trovelight - [1.0]");
     EXPECT_EQ(window().size(), QSize(356, 491));
@@ -79,7 +89,7 @@ TEST_F(MainWindowLayoutTest, ControlsHaveTheirCaptionsAndPlaces) {
         const QWidget* widget = control(expected.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(caption(widget), expected.caption);
-        EXPECT_EQ(widget->geometry(), expected.geometry);
+        EXPECT_EQ(designedPlace(widget), expected.geometry);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -193,6 +194,15 @@ TEST_F(MainWindowListMenuTest, EntriesAreGreyedWithoutAFileARowOrAPassToUndo) {
          {}},
         {"a pass that leaves rows", [this] { searchDownToThreeRows(); }, 1, everyEntry},
         {"below the rows", [this] { searchDownToThreeRows(); }, std::nullopt, {"mnuUndo"}},
+        // Change Value and Show Bytes Around act on one row: with two selected, on neither.
+        {"two rows selected",
+         [this] {
+             searchDownToThreeRows();
+             controlClickRow(0);
+             controlClickRow(2);
+         },
+         2,
+         {"mnuCopyAddress", "mnuCopyRow", "mnuUndo"}},
         {"the pass taken back",
          [this] {
              searchDownToThreeRows();
@@ -411,9 +421,9 @@ TEST_F(MainWindowListMenuTest, ShowBytesAroundShowsTheReadBeforeWhereItIsKept) {
     }
 }
 
-// Undo, from the menu or with Ctrl+Z wherever the focus is, shows what the pass before showed:
-// its rows, or none when more than 1000 places were left, its count, and the size and type
-// buttons that could be chosen. The values shown are those of the last read, which stays.
+// Undo, from the menu or with Ctrl+Z wherever the focus is but the value box, shows what the
+// list showed before the pass: its rows with their values, or none when more than 1000 places
+// were left, its count, and the size and type buttons that could be chosen.
 TEST_F(MainWindowListMenuTest, UndoShowsTheListCountAndButtonsAsBeforeThePass) {
     struct Case {
         const char* name;
@@ -435,7 +445,6 @@ TEST_F(MainWindowListMenuTest, UndoShowsTheListCountAndButtonsAsBeforeThePass) {
         {"the first pass, from the menu", 1, fromTheMenu},
         {"the second pass, from the menu", 2, fromTheMenu},
         {"Ctrl+Z in the list", 2, ctrlZOn("lstAddress")},
-        {"Ctrl+Z in the value box", 2, ctrlZOn("txtValue")},
         {"Ctrl+Z on a button", 1, ctrlZOn("cmdSearch")},
     };
     for (const Case& c : cases) {
@@ -447,30 +456,44 @@ TEST_F(MainWindowListMenuTest, UndoShowsTheListCountAndButtonsAsBeforeThePass) {
         click("optEnteredValue");
         QTest::keyClicks(control("txtValue"), "7");
         std::vector<bool> enabledBefore;
-        std::vector<QString> rowsBefore;
+        std::vector<Row> rowsBefore;
         QString countBefore;
         for (int pass = 1; pass <= c.passes; ++pass) {
             enabledBefore.clear();
             for (const char* name : kSearchControls) {
                 enabledBefore.push_back(enabled(name));
             }
-            rowsBefore = listedAddresses();
+            rowsBefore = listedRows();
             countBefore = panel(2);
             search();
             savegame.at(static_cast<std::size_t>(7 + 256 * pass)) = 0;
             writeSavegame(savegame);
         }
-        ASSERT_NE(listedAddresses(), rowsBefore);
+        ASSERT_NE(listedRows(), rowsBefore);
         ASSERT_FALSE(enabled("opt2Bytes"));
 
         c.undo();
 
-        EXPECT_EQ(listedAddresses(), rowsBefore);
+        EXPECT_EQ(listedRows(), rowsBefore);
         EXPECT_EQ(panel(2), countBefore);
         for (std::size_t i = 0; i < kSearchControls.size(); ++i) {
             EXPECT_EQ(enabled(kSearchControls.at(i)), enabledBefore.at(i)) << kSearchControls.at(i);
         }
     }
+}
+
+// In the value box, Ctrl+Z takes back the typing, as in any text box, and the search stays.
+TEST_F(MainWindowListMenuTest, CtrlZInTheValueBoxUndoesTheTyping) {
+    searchDownToThreeRows();
+    click("optEnteredValue");
+    activate(window());
+    control("txtValue")->setFocus(Qt::TabFocusReason);
+    control<QLineEdit>("txtValue")->setText(QStringLiteral("1"));
+    QTest::keyClicks(control("txtValue"), "2");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control<QLineEdit>("txtValue")->text(), "1");
+    EXPECT_EQ(listedRows().size(), 3U);
+    EXPECT_TRUE(session.undoPoint.has_value());
 }
 
 // Undo takes back the last pass, the fresh start after a pass that kept nothing included, and

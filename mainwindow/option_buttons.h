@@ -15,7 +15,8 @@ enum class OptionFrame { frmDataSize, frmComparisonType, frmCompareTo, frmDataTy
 
 // The option buttons' click actions, by the names the program's documentation gives them. Each
 // stores its button's code and checks the value against the new choice; optPreviousValue_Click
-// and optEnteredValue_Click also hide or show the value box. MainWindow::optionClicked runs them.
+// and optEnteredValue_Click also hide or show the value box. SearchOptions::optionClicked runs
+// them.
 enum class OptionClick {
     opt1Byte_Click,
     opt2Bytes_Click,
