@@ -27,7 +27,7 @@ class ChangeValueDialogTest : public DialogTest {
 protected:
     ChangeValueDialog& open(const ValueLayout& layout) {
         m_dialog = std::make_unique<ChangeValueDialog>(
-            &owner, ResultRow{"00000042", "0064", "0063"}, layout, ui,
+            &owner, ChangedPlace{"00000042", currentBits}, layout, ui,
             [this](std::span<const std::uint8_t> bytes) {
                 handed.emplace_back(bytes.begin(), bytes.end());
                 return outcome;
@@ -46,6 +46,7 @@ protected:
 
     std::vector<Bytes> handed;
     ChangeOutcome outcome{{"Changed."}, true};
+    std::uint64_t currentBits = 100;
 
 private:
     std::unique_ptr<ChangeValueDialog> m_dialog;
@@ -55,9 +56,40 @@ TEST_F(ChangeValueDialogTest, ShowsTheRowsAddressAndCurrentValue) {
     const ChangeValueDialog& dialog = open(kOneByte);
     EXPECT_EQ(dialog.windowTitle(), "Change Value");
     EXPECT_EQ(control<QLabel>(dialog, "lblAddress")->text(), "00000042");
-    EXPECT_EQ(control<QLabel>(dialog, "lblCurrentValue")->text(), "0064");
     EXPECT_TRUE(box(dialog)->text().isEmpty());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
+// The current value in both forms the box takes, whatever form the list shows, and beside the
+// box the rule it is read by: "10" is ten, never sixteen.
+TEST_F(ChangeValueDialogTest, ShowsTheCurrentValueInDecimalAndHexadecimalAndTheRuleOfTheBox) {
+    struct Case {
+        const char* name;
+        ValueLayout layout;
+        std::uint64_t bits;
+        const char* current;
+        const char* rule;
+    };
+    const char* const whole = "Type a whole number in decimal, or in hexadecimal after 0x.";
+    const Case cases[] = {
+        {"unsigned byte", kOneByte, 0xFF, "255  (0xFF)", whole},
+        {"signed byte", kOneByteSigned, 0xFF, "-1  (0xFF)", whole},
+        {"two bytes", kTwoBytesSignedBigEndian, 0x0010, "16  (0x0010)", whole},
+        {"floating point", kFloat, 0x3FC00000, "1.5  (0x3FC00000)",
+         "Type a number in decimal, with a fraction and an exponent if need be (-1.25e3)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentBits = c.bits;
+        const ChangeValueDialog& dialog = open(c.layout);
+        EXPECT_EQ(control<QLabel>(dialog, "lblCurrentValue")->text(), c.current);
+        const QLabel* rule = control<QLabel>(dialog, "lblValueRule");
+        EXPECT_EQ(rule->text(), c.rule);
+        // The whole rule is seen, under the box and inside the dialog, above the buttons.
+        EXPECT_GE(rule->height(), rule->heightForWidth(rule->width()));
+        EXPECT_GE(rule->y(), box(dialog)->geometry().bottom());
+        EXPECT_LT(rule->geometry().bottom(), control(dialog, "cmdOK")->y());
+    }
 }
 
 // Every character of a number stays, so the value written is the one typed or none.
