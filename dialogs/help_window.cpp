@@ -3,7 +3,10 @@
 #include "dialogs/help_window.h"
 
 #include <QHBoxLayout>
+#include <QStringDecoder>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
 
 namespace trovelight {
 namespace {
@@ -17,6 +20,20 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
     button->setText(caption);
     button->setAutoRaise(true);
     return button;
+}
+
+// A help file holds no checksum, and one damaged inside its compressed pages gives a page's
+// length of garbage as readily as the page. A page is shown only if it reads as the text of one:
+// UTF-8 without control characters, from a tag to a tag.
+bool isPageText(const std::string& bytes) {
+    const bool controlFree = std::ranges::none_of(bytes, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text =
+        QString(utf8.decode(QByteArrayView(bytes.data(), std::ssize(bytes)))).trimmed();
+    return controlFree && !utf8.hasError() && text.startsWith(u'<') && text.endsWith(u'>');
 }
 
 }  // namespace
@@ -34,25 +51,30 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
 }
 
-void HelpBrowser::setFile(ChmFile file, const QString& path) {
+void HelpBrowser::setFile(std::optional<ChmFile> file, const QString& path) {
     m_file = std::move(file);
     m_path = path;
-    clearHistory();
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     const QUrl url = name.isRelative() ? m_page.resolved(name) : name;
-    if (!m_file || url.scheme() != kScheme) {
+    if (url.scheme() != kScheme) {
         return {};
+    }
+    if (!m_file) {
+        return type == QTextDocument::HtmlResource ? QVariant(unreadableFilePage()) : QVariant();
     }
     if (type == QTextDocument::HtmlResource) {
         m_page = url;
     }
     const auto bytes = m_file->read(url.path().toStdString());
-    if (bytes) {
-        return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    if (type == QTextDocument::HtmlResource && !(bytes && isPageText(*bytes))) {
+        return unreadablePage(url.path());
     }
-    return type == QTextDocument::HtmlResource ? QVariant(unreadablePage(url.path())) : QVariant();
+    if (!bytes) {
+        return {};
+    }
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 // A page the file names but cannot give would leave the window blank, with no word of why.
@@ -61,6 +83,13 @@ QString HelpBrowser::unreadablePage(const QString& objectPath) const {
                "<p>The help page %1 cannot be read from %2: the file is damaged or "
                "incomplete.</p>")
         .arg(objectPath.toHtmlEscaped(), m_path.toHtmlEscaped());
+}
+
+QString HelpBrowser::unreadableFilePage() const {
+    return QStringLiteral(
+               "<p>The help cannot be read from %1: the file is damaged or incomplete, or is not "
+               "a help file.</p>")
+        .arg(m_path.toHtmlEscaped());
 }
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -92,13 +121,19 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
 }
 
-void HelpWindow::showFile(ChmFile file, const QString& path) {
-    const ChmSystem& system = file.system();
-    setWindowTitle(system.title.empty() ? QStringLiteral("Help")
-                                        : QString::fromStdString(system.title));
-    m_home = helpUrl(QString::fromStdString(system.defaultTopic));
+void HelpWindow::showFile(std::optional<ChmFile> file, const QString& path) {
+    // A file that names no page to start from has lost its #SYSTEM record.
+    if (file && file->system().defaultTopic.empty()) {
+        file.reset();
+    }
+    const std::string title = file ? file->system().title : std::string();
+    setWindowTitle(title.empty() ? QStringLiteral("Help") : QString::fromStdString(title));
+    m_home =
+        helpUrl(file ? QString::fromStdString(file->system().defaultTopic) : QStringLiteral("/"));
     m_browser->setFile(std::move(file), path);
     showContents();
+    // Back would lead to a page of the file shown before, read from this one.
+    m_browser->clearHistory();
 }
 
 QString HelpWindow::topic() const {
@@ -115,15 +150,15 @@ void HelpWindow::showContents() {
 }
 
 void showHelp(QWidget* owner, const QString& path) {
-    auto file = ChmFile::open(path.toStdString());
-    if (!file || file->system().defaultTopic.empty()) {
+    std::error_code error;
+    if (!std::filesystem::exists(path.toStdString(), error)) {
         return;
     }
     auto* window = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (window == nullptr) {
         window = new HelpWindow(owner);
     }
-    window->showFile(*std::move(file), path);
+    window->showFile(ChmFile::open(path.toStdString()), path);
     // A minimised window comes back as it stood before, maximised or not.
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

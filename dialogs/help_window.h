@@ -20,12 +20,14 @@ class HelpBrowser final : public QTextBrowser {
 public:
     explicit HelpBrowser(QWidget* parent);
 
-    // The file and where it was found, which the browser names when a page cannot be read.
-    void setFile(ChmFile file, const QString& path);
+    // The file and where it was found, which the browser names when a page cannot be read; no
+    // file for one that cannot be shown at all, of which every page says so.
+    void setFile(std::optional<ChmFile> file, const QString& path);
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QString unreadablePage(const QString& objectPath) const;
+    QString unreadableFilePage() const;
 
     std::optional<ChmFile> m_file;
     QString m_path;
@@ -41,8 +43,9 @@ class HelpWindow final : public QWidget {
 public:
     explicit HelpWindow(QWidget* owner);
 
-    // Shows the default topic of the file, which was opened from `path`.
-    void showFile(ChmFile file, const QString& path);
+    // Shows the default topic of the file, which was opened from `path`; with no file, or one
+    // that names no default topic, says in place of a page that the file cannot be shown.
+    void showFile(std::optional<ChmFile> file, const QString& path);
     // The page shown, as a path inside the file.
     QString topic() const;
 
@@ -57,9 +60,9 @@ private:
 QUrl helpUrl(const QString& objectPath);
 
 // Opens the help file at its default topic in `owner`'s help window, and brings the window to the
-// front, minimised or not. A file that cannot be opened as a help file, or that names no contents
-// page, shows nothing and says nothing; one whose pages cannot be read says so in the window, in
-// place of the page.
+// front, minimised or not. A missing file shows nothing and says nothing. A file that cannot be
+// shown (not a help file, cut short, damaged) says so in the window, in place of the page, and so
+// does a page that cannot be read; no page of a file shown before stays.
 void showHelp(QWidget* owner, const QString& path);
 
 }  // namespace trovelight

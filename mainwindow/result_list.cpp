@@ -26,10 +26,6 @@ std::int32_t positionOf(const QTreeWidgetItem& row) {
     return row.data(0, Qt::UserRole).toInt();
 }
 
-ResultRow resultRowOf(const QTreeWidgetItem& row) {
-    return {row.text(0).toStdString(), row.text(1).toStdString(), row.text(2).toStdString()};
-}
-
 // What the window says once a value is written: the file changed and where its old content is.
 std::string changedMessage(const ChangedSavegame& changed, const std::string& address,
                            std::span<const std::uint8_t> bytes, const SearchState& state) {
@@ -237,11 +233,13 @@ void ResultList::mnuChangeValue_Click() {
     if (row == nullptr) {
         return;
     }
-    const ResultRow shown = resultRowOf(*row);
     const std::int32_t position = positionOf(*row);
+    const ChangedPlace changed{
+        row->text(0).toStdString(),
+        readValueBits(m_state.currentImage, position, m_state.dataSize, m_state.byteOrder)};
     ChangeValueDialog dialog(
-        window(), shown, valueLayoutOf(m_state), m_ui,
-        [this, &shown, position](std::span<const std::uint8_t> bytes) -> ChangeOutcome {
+        window(), changed, valueLayoutOf(m_state), m_ui,
+        [this, &changed, position](std::span<const std::uint8_t> bytes) -> ChangeOutcome {
             const auto result = changeSavegame(m_state.savegamePath, position, bytes);
             if (const auto* failure = std::get_if<SavegameChangeFailure>(&result)) {
                 return {{messages::changeFailureMessage(*failure), MessageButtons::Ok,
@@ -250,7 +248,7 @@ void ResultList::mnuChangeValue_Click() {
             }
             keepWrittenBytes(m_state, position, bytes);
             return {
-                {changedMessage(std::get<ChangedSavegame>(result), shown.address, bytes, m_state),
+                {changedMessage(std::get<ChangedSavegame>(result), changed.address, bytes, m_state),
                  MessageButtons::Ok, MessageIcon::Information},
                 true};
         });

@@ -362,6 +362,14 @@ char16_t filterValueKey(std::string_view text, char16_t key) {
     return kDropped;
 }
 
+char16_t filterNewValueKey(std::string_view text, char16_t key) {
+    const bool exponent = (key == u'e' || key == u'E') && !isHexadecimalForm(text);
+    if (key == u'-' || key == u'+' || key == u'.' || exponent) {
+        return key;
+    }
+    return filterValueKey(text, key);
+}
+
 CheckedValue checkValue(std::string_view text, std::int16_t dataSize, std::int16_t dataType) {
     CheckedValue checked{std::string(text)};
     const auto range = valueRange(dataSize, dataType);

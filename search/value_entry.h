@@ -92,6 +92,11 @@ std::pair<Int128, Int128> floorAndCeiling(const ExactNumber& n);
 // it. `key` is a UTF-16 code unit.
 char16_t filterValueKey(std::string_view text, char16_t key);
 
+// The same for the box of a value to be written into the savegame, which also takes a sign, a
+// point and an exponent: that value is written as typed or refused, never read from the part of
+// the text that is left once a key is dropped ("-129" must not become 129).
+char16_t filterNewValueKey(std::string_view text, char16_t key);
+
 // The value check: a decimal value outside the range of the data size and type is replaced by
 // the nearest bound (with a beep), a hexadecimal text longer than "0x" and two digits per byte
 // is cut (silently). Anything else stays as typed.

@@ -50,6 +50,11 @@ add_custom_command(TARGET trovelight_gui_tests POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TROVELIGHT_HELP_FILE}
           $<TARGET_FILE_DIR:trovelight_gui_tests>/Help.chm)
 gtest_discover_tests(trovelight_gui_tests PROPERTIES LABELS gui)
+# The layout's fonts again on a screen scaled to twice the size, as a high-DPI screen is.
+add_test(NAME LayoutFonts.OnAScreenScaledTwice
+         COMMAND trovelight_gui_tests --gtest_filter=LayoutFonts.*)
+set_tests_properties(LayoutFonts.OnAScreenScaledTwice PROPERTIES LABELS gui
+                     ENVIRONMENT QT_SCALE_FACTOR=2)
 
 # Not a test: shows the window in the middle of a search for scripts/screenshot.
 add_executable(trovelight_screenshot mainwindow/screenshot_tour.cpp)

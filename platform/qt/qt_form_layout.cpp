@@ -3,6 +3,7 @@
 #include "platform/qt/qt_form_layout.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -23,6 +24,13 @@ QFont sansFont(const QString& family, double pointSize, bool bold) {
     return font;
 }
 
+// A face made of bitmaps only draws them at their own size: on a scaled screen (QT_SCALE_FACTOR,
+// a high-DPI screen) Qt lays its text out at the scaled size but draws small letters far apart.
+bool drawsAtItsOwnSize(const QString& family) {
+    return QFontDatabase::isSmoothlyScalable(family) ||
+           qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0);
+}
+
 }  // namespace
 
 QFont arialFont(double pointSize, bool bold) {
@@ -36,8 +44,10 @@ QFont arialBold() {
 QFont dialogFont(bool bold) {
     const QString family = QStringLiteral("MS Sans Serif");
     // Debian's MS Sans Serif is a regular face in bitmaps only, from which Qt draws no bold: a
-    // bold caption then takes the fallback face rather than lose its weight.
-    if (bold && !QFontDatabase::styles(family).contains(QStringLiteral("Bold"))) {
+    // bold caption then takes the fallback face rather than lose its weight, and so does any
+    // text on a scaled screen.
+    const bool boldKept = !bold || QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
+    if (!boldKept || !drawsAtItsOwnSize(family)) {
         return sansFont(QStringLiteral("Liberation Sans"), kDialogPointSize, bold);
     }
     return sansFont(family, kDialogPointSize, bold);

@@ -29,7 +29,8 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 QFont arialFont(double pointSize, bool bold);
 // Arial in the dialog font's size, bold, as most captions and lists are.
 QFont arialBold();
-// The dialog font of Windows, "MS Sans Serif" 8.25 point, or the nearest sans face there is.
+// The dialog font of Windows, "MS Sans Serif" 8.25 point, where its face draws at its own size
+// (a bitmap face on a screen that is not scaled), or else the nearest scalable sans face.
 QFont dialogFont(bool bold);
 // Makes the faces the layout names available to the program where the system has them under
 // other names; run once, after the application object exists.

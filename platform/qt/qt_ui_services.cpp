@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStyle>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/qt/qt_screen_metrics.h"
 
@@ -77,7 +79,30 @@ public:
         QMessageBox::setVisible(visible);
     }
 
+protected:
+    // Qt fixes the box's size as it shows it, from its text and buttons.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (width() < titleWidth()) {
+            setFixedSize(titleWidth(), height());
+        }
+    }
+
 private:
+    // The width at which the window manager shows the whole title: Qt leaves room for the title
+    // alone, and a short message ("53", "File not found") then leaves "T..." of "Trovelight"
+    // between the title bar's icon and its three buttons, each about as wide as the bar is high.
+    int titleWidth() const {
+        constexpr int kSquaresBesideTheTitle = 5;
+        const QSize frame = desktopFrame(*this);
+        const int barHeight = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                       frame.height() - frame.width());
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        return QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+               kSquaresBesideTheTitle * barHeight;
+    }
+
     void centre() {
         const std::vector<PixelRect> screens = QtScreenMetrics().screenAreas();
         const QWidget* owner = parentWidget();
@@ -88,8 +113,9 @@ private:
                                  ? owner->frameGeometry()
                                  : QRect(screens.front().left, screens.front().top,
                                          screens.front().width, screens.front().height);
-        // The size the box would take as it is shown.
-        resize(sizeHint());
+        // The size the box will take as it is shown.
+        const QSize hint = sizeHint();
+        resize(std::max(hint.width(), titleWidth()), hint.height());
         const QSize outer = size() + desktopFrame(*this);
         const QPoint centred(around.x() + (around.width() - outer.width()) / 2,
                              around.y() + (around.height() - outer.height()) / 2);

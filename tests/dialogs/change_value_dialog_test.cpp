@@ -2,6 +2,7 @@
 // Copyright (c) 2026 The Trovelight developers
 #include "dialogs/change_value_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -15,6 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr ValueLayout kOneByte{DataSize::kOneByte, DataType::kUnsigned};
+constexpr ValueLayout kOneByteSigned{DataSize::kOneByte, DataType::kSigned};
+constexpr ValueLayout kFloat{DataSize::kFourBytes, DataType::kSigned, NumberKind::kFloatingPoint};
 constexpr ValueLayout kTwoBytesSignedBigEndian{DataSize::kTwoBytes, DataType::kSigned,
                                                NumberKind::kWholeNumber, ByteOrder::kBigEndian};
 
@@ -24,7 +27,7 @@ class ChangeValueDialogTest : public DialogTest {
 protected:
     ChangeValueDialog& open(const ValueLayout& layout) {
         m_dialog = std::make_unique<ChangeValueDialog>(
-            &owner, ResultRow{"00000042", "0064", "0063"}, layout, ui,
+            &owner, ChangedPlace{"00000042", currentBits}, layout, ui,
             [this](std::span<const std::uint8_t> bytes) {
                 handed.emplace_back(bytes.begin(), bytes.end());
                 return outcome;
@@ -43,6 +46,7 @@ protected:
 
     std::vector<Bytes> handed;
     ChangeOutcome outcome{{"Changed."}, true};
+    std::uint64_t currentBits = 100;
 
 private:
     std::unique_ptr<ChangeValueDialog> m_dialog;
@@ -52,14 +56,47 @@ TEST_F(ChangeValueDialogTest, ShowsTheRowsAddressAndCurrentValue) {
     const ChangeValueDialog& dialog = open(kOneByte);
     EXPECT_EQ(dialog.windowTitle(), "Change Value");
     EXPECT_EQ(control<QLabel>(dialog, "lblAddress")->text(), "00000042");
-    EXPECT_EQ(control<QLabel>(dialog, "lblCurrentValue")->text(), "0064");
     EXPECT_TRUE(box(dialog)->text().isEmpty());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 }
 
-TEST_F(ChangeValueDialogTest, TheValueBoxTakesTheKeysOfTheMainWindowsValueBox) {
+// The current value in both forms the box takes, whatever form the list shows, and beside the
+// box the rule it is read by: "10" is ten, never sixteen.
+TEST_F(ChangeValueDialogTest, ShowsTheCurrentValueInDecimalAndHexadecimalAndTheRuleOfTheBox) {
+    struct Case {
+        const char* name;
+        ValueLayout layout;
+        std::uint64_t bits;
+        const char* current;
+        const char* rule;
+    };
+    const char* const whole = "Type a whole number in decimal, or in hexadecimal after 0x.";
+    const Case cases[] = {
+        {"unsigned byte", kOneByte, 0xFF, "255  (0xFF)", whole},
+        {"signed byte", kOneByteSigned, 0xFF, "-1  (0xFF)", whole},
+        {"two bytes", kTwoBytesSignedBigEndian, 0x0010, "16  (0x0010)", whole},
+        {"floating point", kFloat, 0x3FC00000, "1.5  (0x3FC00000)",
+         "Type a number in decimal, with a fraction and an exponent if need be (-1.25e3)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentBits = c.bits;
+        const ChangeValueDialog& dialog = open(c.layout);
+        EXPECT_EQ(control<QLabel>(dialog, "lblCurrentValue")->text(), c.current);
+        const QLabel* rule = control<QLabel>(dialog, "lblValueRule");
+        EXPECT_EQ(rule->text(), c.rule);
+        // The whole rule is seen, under the box and inside the dialog, above the buttons.
+        EXPECT_GE(rule->height(), rule->heightForWidth(rule->width()));
+        EXPECT_GE(rule->y(), box(dialog)->geometry().bottom());
+        EXPECT_LT(rule->geometry().bottom(), control(dialog, "cmdOK")->y());
+    }
+}
+
+// Every character of a number stays, so the value written is the one typed or none.
+TEST_F(ChangeValueDialogTest, TheValueBoxKeepsEveryCharacterOfANumber) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"123", "123"}, {"-5", "5"}, {"1.5e3", "153"}, {"0xff", "0xFF"}, {"x1", "1"}, {"abc", ""},
+        {"123", "123"},   {"-5", "-5"}, {"+5", "+5"},  {"1.5e-3", "1.5e-3"},
+        {"0xff", "0xFF"}, {"x1", "1"},  {"a b,c", ""},
     };
     ChangeValueDialog& dialog = open(kOneByte);
     for (const auto& [typed, shown] : cases) {
@@ -70,12 +107,28 @@ TEST_F(ChangeValueDialogTest, TheValueBoxTakesTheKeysOfTheMainWindowsValueBox) {
 }
 
 TEST_F(ChangeValueDialogTest, OKHandsTheValuesBytesToTheCallerAndShowsItsMessage) {
-    runModal(open(kTwoBytesSignedBigEndian), [](QDialog& shown) {
-        type(shown, "0x1234");
-        clickOK(shown);
-    });
-    EXPECT_EQ(handed, std::vector<Bytes>{(Bytes{0x12, 0x34})});
-    EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"Changed."});
+    struct Case {
+        const char* typed;
+        ValueLayout layout;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"0x1234", kTwoBytesSignedBigEndian, {0x12, 0x34}},
+        {"-2", kTwoBytesSignedBigEndian, {0xFF, 0xFE}},
+        {"-128", kOneByteSigned, {0x80}},
+        {"-1.5", kFloat, {0x00, 0x00, 0xC0, 0xBF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        handed.clear();
+        ui.forgetShown();
+        runModal(open(c.layout), [&c](QDialog& shown) {
+            type(shown, c.typed);
+            clickOK(shown);
+        });
+        EXPECT_EQ(handed, std::vector<Bytes>{c.bytes});
+        EXPECT_EQ(ui.shownTexts(), std::vector<std::string>{"Changed."});
+    }
 }
 
 TEST_F(ChangeValueDialogTest, EnterIsOKAndEscapeChangesNothing) {
@@ -105,6 +158,12 @@ TEST_F(ChangeValueDialogTest, AValueThatDoesNotFitIsRefusedAndTheDialogStays) {
     };
     const Case cases[] = {
         {"300", kOneByte, "300 is outside the range of a 1-byte unsigned number, 0 to 255."},
+        {"-129", kOneByte, "-129 is outside the range of a 1-byte unsigned number, 0 to 255."},
+        {"-200", kOneByteSigned,
+         "-200 is outside the range of a 1-byte signed number, -128 to 127."},
+        {"1.5", kOneByte,
+         "\"1.5\" is not a whole number.\r\nType a whole number in decimal, or in hexadecimal "
+         "after 0x."},
         {"0x123", kOneByte,
          "0x123 is outside the range of a 1-byte unsigned number, 0x00 to 0xFF."},
         {"40000", kTwoBytesSignedBigEndian,
@@ -147,6 +206,31 @@ TEST_F(ChangeValueDialogTest, AChangeThatFailedLeavesTheDialogUpForAnotherTry) {
     EXPECT_EQ(handed, (std::vector<Bytes>{Bytes{5}, Bytes{5}}));
     EXPECT_EQ(ui.shownTexts(),
               (std::vector<std::string>{"The savegame could not be written.", "Changed."}));
+}
+
+// A change closes the dialog before its message, which then stands over the main window whose
+// savegame changed; a value refused or a change that failed is told over the dialog, which stays.
+TEST_F(ChangeValueDialogTest, OnlyTheMessageOfAChangeMadeStandsOverTheMainWindow) {
+    ChangeValueDialog& dialog = open(kOneByte);
+    std::vector<std::pair<std::string, bool>> told;
+    ui.onMessage = [&told, &dialog](const MessageRequest& request) {
+        told.emplace_back(request.text, QApplication::activeModalWidget() == &dialog);
+    };
+    outcome = {{"The savegame could not be written."}, false};
+    runModal(dialog, [this](QDialog& shown) {
+        type(shown, "300");
+        clickOK(shown);
+        type(shown, "5");
+        clickOK(shown);
+        outcome = {{"Changed."}, true};
+        clickOK(shown);
+    });
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"300 is outside the range of a 1-byte unsigned number, 0 to 255.", true},
+        {"The savegame could not be written.", true},
+        {"Changed.", false},
+    };
+    EXPECT_EQ(told, expected);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     }
 
     trovelight::ChangeValueDialog change(
-        &owner, {"000001A4", "AF", "96"}, {}, ui,
+        &owner, {"000001A4", 175}, {}, ui,
         [](std::span<const std::uint8_t>) { return trovelight::ChangeOutcome{}; });
     change.findChild<QLineEdit*>(QStringLiteral("txtValue"))->setText(QStringLiteral("250"));
     trovelight::BytesAroundDialog around(&owner, goldAround());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,48 +94,83 @@ TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowAndRaisesIt) {
     }
 }
 
-// A copy of the build's help file cut short: its header and its record of the contents page are
-// there, but its compressed pages, which fill the end of the file, cannot be read. (The last
-// byte alone may belong to a page other than the contents.) The window opens and says what is
-// wrong.
-TEST_F(HelpWindowTest, AHelpFileWhosePagesCannotBeReadSaysSoInTheWindow) {
-    const std::vector<std::uint8_t> bytes = readAll(TROVELIGHT_HELP_FILE);
+// A help file that cannot be shown is said in the window in place of the page, whether the window
+// was open on another file or not, and no page of that file stays behind, nor in Back. Whether a
+// damage reaches the file's directory or the contents page itself, the words name the file.
+TEST_F(HelpWindowTest, ADamagedHelpFileIsSaidInTheWindowInPlaceOfAnyPage) {
+    const std::vector<std::uint8_t> good = readAll(TROVELIGHT_HELP_FILE);
+    const std::size_t size = good.size();
+    const auto cut = [&good](std::size_t kept) {
+        return std::vector<std::uint8_t>(good.begin(), good.begin() + kept);
+    };
+    const auto overwritten = [&good](std::size_t from, std::size_t count) {
+        std::vector<std::uint8_t> bytes = good;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), count, 0xA5);
+        return bytes;
+    };
+    // Garbled rather than blanked, the compressed pages give garbage of their own lengths.
+    const auto garbled = [&good](std::size_t from, std::size_t count) {
+        std::vector<std::uint8_t> bytes = good;
+        for (std::size_t at = from; at < from + count; ++at) {
+            bytes[at] ^= 0x5A;
+        }
+        return bytes;
+    };
+    const std::string text = "This is not a help file.\n";
     struct Case {
         const char* name;
-        std::size_t kept;
+        std::vector<std::uint8_t> bytes;
     };
     const Case cases[] = {
-        {"last quarter missing", bytes.size() * 3 / 4},
-        {"last half missing", bytes.size() / 2},
+        {"empty", {}},
+        {"plain text", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"its header only", cut(96)},
+        {"first tenth", cut(size / 10)},
+        {"last half missing", cut(size / 2)},
+        {"last quarter missing", cut(size * 3 / 4)},
+        {"header overwritten", overwritten(0, 96)},
+        {"middle overwritten", overwritten(size * 3 / 8, size / 4)},
+        {"middle garbled", garbled(size * 9 / 20, size / 10)},
     };
     const TemporaryFolder folder;
     for (const Case& damaged : cases) {
-        SCOPED_TRACE(damaged.name);
-        const std::string path = folder.write(
-            damaged.name, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + damaged.kept));
-        QWidget mainWindow;
-        mainWindow.show();
-        showHelp(&mainWindow, QString::fromStdString(path));
-        const auto* window =
-            mainWindow.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle(), "Trovelight Help");
-        EXPECT_EQ(window->topic(), "/index.html");
-        EXPECT_EQ(window->findChild<QTextBrowser*>()->toPlainText().toStdString(),
-                  "The help page /index.html cannot be read from " + path +
-                      ": the file is damaged or incomplete.");
+        const std::string path = folder.write(damaged.name, damaged.bytes);
+        for (const bool windowOpen : {false, true}) {
+            SCOPED_TRACE(std::string(damaged.name) + (windowOpen ? ", window open" : ""));
+            QWidget mainWindow;
+            mainWindow.show();
+            if (windowOpen) {
+                showHelp(&mainWindow, QStringLiteral(TROVELIGHT_HELP_FILE));
+            }
+            showHelp(&mainWindow, QString::fromStdString(path));
+            const auto* window =
+                mainWindow.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            const auto* shown = window->findChild<QTextBrowser*>();
+            EXPECT_THAT(shown->toPlainText().toStdString(),
+                        ::testing::AllOf(::testing::HasSubstr(" cannot be read from " + path +
+                                                              ": the file is damaged"),
+                                         ::testing::Not(::testing::HasSubstr("How to search"))));
+            EXPECT_FALSE(shown->isBackwardAvailable());
+        }
     }
 }
 
-TEST_F(HelpWindowTest, AHelpFileThatCannotBeReadShowsNothing) {
+// A folder in the file's place is no help file either; only a missing file brings nothing, and
+// leaves a window that is open as it was.
+TEST_F(HelpWindowTest, AMissingHelpFileShowsNothing) {
     const TemporaryFolder folder;
-    const std::string notHelp = folder.write("Help.chm", {'n', 'o', 't', ' ', 'h', 'e', 'l', 'p'});
-    for (const std::string& path : {folder.file("missing.chm"), notHelp, folder.path().string()}) {
-        SCOPED_TRACE(path);
-        showHelp(&owner, QString::fromStdString(path));
-        EXPECT_EQ(helpWindow(), nullptr);
-    }
+    showHelp(&owner, QString::fromStdString(folder.file("missing.chm")));
+    EXPECT_EQ(helpWindow(), nullptr);
+    showHelp(&owner, QString::fromStdString(folder.path().string()));
+    ASSERT_NE(helpWindow(), nullptr);
+    EXPECT_THAT(browser()->toPlainText().toStdString(),
+                ::testing::HasSubstr(" cannot be read from " + folder.path().string()));
+    showHelp(&owner, QStringLiteral(TROVELIGHT_HELP_FILE));
+    showHelp(&owner, QString::fromStdString(folder.file("missing.chm")));
+    EXPECT_EQ(helpWindow()->topic(), "/index.html");
+    EXPECT_THAT(browser()->toPlainText().toStdString(), ::testing::HasSubstr("How to search"));
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(MainWindowListMenuTest, ChangeValueWritesTheSavegameAfterABackup) {
     whenADialogOpens([](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "frmChangeValue");
         EXPECT_EQ(dialogControl<QLabel>(dialog, "lblAddress")->text(), kFirstRow[0]);
-        EXPECT_EQ(dialogControl<QLabel>(dialog, "lblCurrentValue")->text(), kFirstRow[1]);
+        EXPECT_EQ(dialogControl<QLabel>(dialog, "lblCurrentValue")->text(), "200  (0xC8)");
         QTest::keyClicks(dialogControl(dialog, "txtValue"), "250");
         clickIn(dialog, "cmdOK");
     });

@@ -326,6 +326,22 @@ TEST(ValueKeyFilter, LetsThroughDigitsAndAHexadecimalEntryOnly) {
     }
 }
 
+// A value to be written takes the characters of every number it may be written from; what it
+// cannot be is refused on OK, so no key is dropped that would change the number.
+TEST(NewValueKeyFilter, LetsThroughSignsFractionsAndExponentsBesideTheValueBoxsKeys) {
+    const std::vector<KeyCase> cases{
+        {"", u'-', u'-'},    {"", u'+', u'+'},   {"12", u'-', u'-'}, {"1", u'.', u'.'},
+        {"1", u'e', u'e'},   {"1", u'E', u'E'},  {"1e", u'-', u'-'}, {"0x1", u'e', u'E'},
+        {"0x1", u'a', u'A'}, {"0", u'x', u'x'},  {"-0", u'x', 0},    {"12", u'a', 0},
+        {"", u'5', u'5'},    {"", 8, 8},         {"", u' ', 0},      {"", u',', 0},
+        {"", 22, 0},         {"", u'\u00e9', 0},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(filterNewValueKey(c.text, c.key), c.expected)
+            << '"' << c.text << "\" key " << static_cast<int>(c.key);
+    }
+}
+
 // What a text's value is read from; whatever follows it is ignored, and a text without a
 // number reads as 0 from nothing.
 TEST(EnteredValueLength, CountsTheCharactersTheNumberIsReadFrom) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +151,47 @@ TEST(QtUiServices, MessageBoxStandsOverTheWindowTheUserIsWorkingIn) {
                   slack.width());
         EXPECT_LE(std::abs((boxOuter.top() - around.top()) - (around.bottom() - boxOuter.bottom())),
                   slack.height());
+    }
+}
+
+// The window manager draws the title between the window's icon and three buttons, each about as
+// wide as the title bar is high; a box as narrow as a short message showed "T..." of its title.
+// Widened, it stays centred on its owner.
+TEST(QtUiServices, MessageBoxIsWideEnoughForItsTitle) {
+    struct Case {
+        const char* name;
+        MessageRequest request;
+    };
+    const Case cases[] = {
+        {"short message", {"53\r\nFile not found", MessageButtons::Ok, MessageIcon::None}},
+        {"long title",
+         {"Done", MessageButtons::Ok, MessageIcon::Information, MessageAnswer::Ok,
+          "Trovelight - a title much longer than the message"}},
+    };
+    for (const Case& shown : cases) {
+        SCOPED_TRACE(shown.name);
+        QWidget mainWindow;
+        mainWindow.setGeometry(40, 30, 400, 300);
+        mainWindow.show();
+        QtUiServices services;
+        services.setOwner(&mainWindow);
+        int width = 0;
+        int neededWidth = 0;
+        QRect boxOuter;
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            QFont titleFont = box.font();
+            titleFont.setBold(true);
+            neededWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) +
+                          4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            width = box.width();
+            boxOuter = box.frameGeometry();
+            box.defaultButton()->click();
+        });
+        services.showMessage(shown.request);
+        EXPECT_GE(width, neededWidth);
+        const QRect around = mainWindow.frameGeometry();
+        EXPECT_LE(std::abs((boxOuter.left() - around.left()) - (around.right() - boxOuter.right())),
+                  1);
     }
 }
 
