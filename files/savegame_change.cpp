@@ -223,9 +223,11 @@ std::variant<ChangedSavegame, SavegameChangeFailure> changeSavegame(
     const ExitSignalsHeldBack held;
     const auto error = inPlace ? writeInPlace(inPlaceFile.get(), offset, bytes) : newFile->commit();
     if (error) {
-        if (inPlace) {
-            // What a failed write or flush may have left of the value goes back as it was.
-            std::ignore = writeInPlace(inPlaceFile.get(), offset, replaced);
+        // What a failed write or flush may have left of the value goes back as it was; when
+        // that fails too, the savegame may hold part of the value, and its backup is the one
+        // whole copy of it left.
+        if (inPlace && writeInPlace(inPlaceFile.get(), offset, replaced)) {
+            backup.keep();
         }
         return SavegameChangeFailure{Kind::Write, *error};
     }

@@ -23,19 +23,28 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+// Writes every byte, at `offset` when one is given, and returns the error, or 0. A write that
+// takes nothing and reports no error would be tried forever; it means no room, so it counts as
+// a full disk.
+int writeFully(int fd, std::span<const std::uint8_t> bytes,
+               std::optional<std::uint64_t> offset = std::nullopt) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t left = bytes.size() - done;
+        const ssize_t written =
+            offset ? ::pwrite(fd, bytes.data() + done, left, static_cast<off_t>(*offset + done))
+                   : ::write(fd, bytes.data() + done, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
         }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        if (written < 0) {
+            return errno;
+        }
+        if (written == 0) {
+            return ENOSPC;
+        }
+        done += static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 std::string folderOf(const std::string& path) {
@@ -174,8 +183,8 @@ void AtomicFileWriter::writeThrough(std::span<const std::uint8_t> bytes) {
     if (m_error || bytes.empty()) {
         return;
     }
-    if (!writeAll(m_fd, bytes.data(), bytes.size())) {
-        fail(errno);
+    if (const int error = writeFully(m_fd, bytes)) {
+        fail(error);
         return;
     }
     m_written += bytes.size();
@@ -221,14 +230,8 @@ void AtomicFileWriter::rewrite(std::uint64_t offset, std::span<const std::uint8_
         fail(EINVAL);
         return;
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                         static_cast<off_t>(offset + done));
-        if (written < 0 && errno != EINTR) {
-            fail(errno);
-            return;
-        }
-        done += written < 0 ? 0 : static_cast<std::size_t>(written);
+    if (const int error = writeFully(m_fd, bytes, offset)) {
+        fail(error);
     }
 }
 
@@ -271,7 +274,9 @@ std::optional<FileError> AtomicFileWriter::commit() {
         m_temporary.clear();
         m_record.reset();
     }
-    // The rename is durable only once the folder itself is on disk.
+    // The rename is durable only once the folder itself is on disk. A folder that cannot be
+    // opened or flushed is not reported: the new content is already what the file holds, and a
+    // failure must mean that nothing changed.
     const int folder = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
